@@ -1,0 +1,64 @@
+#include "tasks/task_context.h"
+
+#include <cstring>
+
+namespace orv {
+namespace {
+
+struct PrivateRegion {
+    void* object;
+    std::size_t size;
+};
+
+std::vector<PrivateRegion>& privateRegions() {
+    static std::vector<PrivateRegion> regions;
+    return regions;
+}
+
+TaskContext* running = nullptr;
+
+void saveInto(std::vector<std::vector<std::byte>>& saved) {
+    const auto& regions = privateRegions();
+    saved.resize(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        auto* bytes = static_cast<const std::byte*>(regions[i].object);
+        saved[i].assign(bytes, bytes + regions[i].size);
+    }
+}
+
+void restoreFrom(const std::vector<std::vector<std::byte>>& saved) {
+    const auto& regions = privateRegions();
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (i < saved.size() && saved[i].size() == regions[i].size)
+            std::memcpy(regions[i].object, saved[i].data(), regions[i].size);
+        else
+            std::memset(regions[i].object, 0, regions[i].size);
+    }
+}
+
+} // namespace
+
+TaskContext::~TaskContext() {
+    if (running == this)
+        switchToTask(mainTask());
+}
+
+TaskContext& mainTask() {
+    static TaskContext main;
+    return main;
+}
+
+TaskContext& currentTask() { return running ? *running : mainTask(); }
+
+void switchToTask(TaskContext& task) {
+    TaskContext& from = currentTask();
+    if (&from == &task)
+        return;
+    saveInto(from.savedPrivates_);
+    restoreFrom(task.savedPrivates_);
+    running = &task;
+}
+
+void registerTaskPrivate(void* object, std::size_t size) { privateRegions().push_back({object, size}); }
+
+} // namespace orv

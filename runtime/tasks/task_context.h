@@ -1,0 +1,50 @@
+#pragma once
+// The program's threads are tasks: cooperative coroutines on the Qt main thread. Only one runs
+// program code at a time, and a switch happens only where a task waits for its next event.
+// This header holds what each task keeps apart from the others.
+
+#include <cstddef>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace orv {
+
+class TaskContext {
+public:
+    TaskContext() = default;
+    TaskContext(const TaskContext&) = delete;
+    TaskContext& operator=(const TaskContext&) = delete;
+    ~TaskContext();
+
+    // One T per task, value-initialised on first use and destroyed with the task.
+    template <class T> T& local() {
+        auto& slot = locals_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+private:
+    friend void switchToTask(TaskContext&);
+    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    // Contents of the task-private objects while another task runs; empty until first switched out.
+    std::vector<std::vector<std::byte>> savedPrivates_;
+};
+
+// The task that runs now. Outside any task (start-up, tests) it is the main context.
+TaskContext& currentTask();
+TaskContext& mainTask();
+
+// Makes `task` the running task: the task-private objects of the one running so far are saved
+// into it and those of `task` put in place (zeroed when `task` has never run).
+void switchToTask(TaskContext& task);
+
+// Task-private objects live at fixed addresses (the record buffers: code reads `INV.CODIGO`) and
+// every task sees its own contents. Register each one once, before the first task is started.
+void registerTaskPrivate(void* object, std::size_t size);
+
+template <class T> T& taskLocal() { return currentTask().local<T>(); }
+
+} // namespace orv
