@@ -1,0 +1,83 @@
+#pragma once
+// The report writer: lays the bands of a Layout into pages, record by record, and records each
+// page as a page image file in a temporary folder of its own. The preview queue lists those files
+// in printing order; closing (or destroying) the report removes them.
+//
+// Use: begin(); detail(values) once per record; end(values); then show or print queue().
+// Page headers are printed with the values of the band that opens the page; group footers with
+// the values of the last detail of their group; the totals band with the values given to end().
+
+#include "report/layout.h"
+#include "values/decimal.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+namespace orv::report {
+
+// A value to show: a text, a whole number (also day numbers and clock values for the "d" and "t"
+// pictures) or a decimal. Empty (monostate) shows as nothing.
+using Value = std::variant<std::monostate, QString, std::int64_t, Decimal>;
+
+// Values of the names a layout's fields use, as the caller holds them at the moment of asking.
+class ValueProvider {
+public:
+    virtual ~ValueProvider() = default;
+    virtual Value value(const QString& name) const = 0;
+};
+
+// Values kept by name; unknown names are empty.
+class ValueMap : public ValueProvider {
+public:
+    void set(const QString& name, Value value) { values_.insert(name, std::move(value)); }
+    Value value(const QString& name) const override { return values_.value(name); }
+
+private:
+    QHash<QString, Value> values_;
+};
+
+// Page image file names in printing order. Previews remove entries; printing may repeat them.
+using PreviewQueue = QStringList;
+
+class Report {
+public:
+    explicit Report(Layout layout);
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // Starts the run: makes the folder for the page images. False (see errorString()) when it
+    // cannot be made.
+    bool begin();
+    // Prints details[band] for the record whose values `record` gives, after the group footers
+    // and headers its break values call for. Adds the record to the accumulators first, so a
+    // detail band showing an accumulator shows it including this record.
+    bool detail(const ValueProvider& record, std::size_t band = 0);
+    // Closes the open groups, prints the totals band and the last page's footer. A report
+    // without details still gets one page with its header and totals.
+    bool end(const ValueProvider& values);
+    // Removes the page images and empties the queue.
+    void close();
+
+    const PreviewQueue& queue() const;
+    int pageCount() const;
+    // The accumulator's value now (a Sum is a Decimal, a Count a whole number); empty for a name
+    // the layout does not declare.
+    Value accumulated(const QString& name) const;
+    const Layout& layout() const;
+    // Why the last failing call failed; once failed, the report stays failed.
+    QString errorString() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A value shown through a picture, blanks at both ends removed; see Field.
+QString formatValue(const Value& value, const QString& picture);
+
+} // namespace orv::report
