@@ -43,12 +43,40 @@ TaskContext::~TaskContext() {
         switchToTask(mainTask());
 }
 
+void TaskContext::requestCloseDown() {
+    if (closingDown_)
+        return;
+    closingDown_ = true;
+    // A listener may remove itself or others while running: walk by token.
+    for (int token = 0; token < nextListenerToken_; ++token) {
+        auto found = closeDownListeners_.find(token);
+        if (found != closeDownListeners_.end()) {
+            auto listener = found->second;
+            listener();
+        }
+    }
+}
+
+int TaskContext::addCloseDownListener(std::function<void()> listener) {
+    int token = nextListenerToken_++;
+    if (closingDown_)
+        listener();
+    closeDownListeners_.emplace(token, std::move(listener));
+    return token;
+}
+
+void TaskContext::removeCloseDownListener(int token) {
+    closeDownListeners_.erase(token);
+}
+
 TaskContext& mainTask() {
     static TaskContext main;
     return main;
 }
 
-TaskContext& currentTask() { return running ? *running : mainTask(); }
+TaskContext& currentTask() {
+    return running ? *running : mainTask();
+}
 
 void switchToTask(TaskContext& task) {
     TaskContext& from = currentTask();
@@ -59,6 +87,8 @@ void switchToTask(TaskContext& task) {
     running = &task;
 }
 
-void registerTaskPrivate(void* object, std::size_t size) { privateRegions().push_back({object, size}); }
+void registerTaskPrivate(void* object, std::size_t size) {
+    privateRegions().push_back({object, size});
+}
 
 } // namespace orv

@@ -4,6 +4,9 @@
 // This header holds what each task keeps apart from the others.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -18,6 +21,17 @@ public:
     TaskContext& operator=(const TaskContext&) = delete;
     ~TaskContext();
 
+    // 0 for the main context; tasks count from 1 and numbers are never reused in a run.
+    std::uint64_t id() const { return id_; }
+
+    // Close-down: once asked, the task is to run its exit steps and end. Listeners (the task's
+    // windows and message boxes) run at the request, in the order they were added; a listener
+    // added after the request runs at once.
+    bool closingDown() const { return closingDown_; }
+    void requestCloseDown();
+    int addCloseDownListener(std::function<void()> listener);
+    void removeCloseDownListener(int token);
+
     // One T per task, value-initialised on first use and destroyed with the task.
     template <class T> T& local() {
         auto& slot = locals_[std::type_index(typeid(T))];
@@ -28,6 +42,11 @@ public:
 
 private:
     friend void switchToTask(TaskContext&);
+    friend class TaskRunner;
+    std::uint64_t id_ = 0;
+    bool closingDown_ = false;
+    int nextListenerToken_ = 0;
+    std::map<int, std::function<void()>> closeDownListeners_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     // Contents of the task-private objects while another task runs; empty until first switched out.
     std::vector<std::vector<std::byte>> savedPrivates_;
@@ -45,6 +64,8 @@ void switchToTask(TaskContext& task);
 // every task sees its own contents. Register each one once, before the first task is started.
 void registerTaskPrivate(void* object, std::size_t size);
 
-template <class T> T& taskLocal() { return currentTask().local<T>(); }
+template <class T> T& taskLocal() {
+    return currentTask().local<T>();
+}
 
 } // namespace orv

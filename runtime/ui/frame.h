@@ -1,0 +1,36 @@
+#pragma once
+// What the application frame gives the window layer, and the layer's process-wide hooks.
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+
+class QMdiArea;
+class QStatusBar;
+
+namespace orv::ui {
+
+// Task windows become child windows of `area` (nullptr: top-level windows, as in tests).
+void setDocumentArea(QMdiArea* area);
+QMdiArea* documentArea();
+
+// Where control status texts go for windows without a status bar of their own.
+void setFrameStatusBar(QStatusBar* bar);
+QStatusBar* frameStatusBar();
+
+// Icon and picture names of the layouts ("~Idea1.ico", "Printer4.ico") to icons. The default
+// looks for ":/icons/<name>" and then ":/icons/<name without extension>.png", ignoring a leading
+// "~"; an unknown name gives a null icon.
+using IconResolver = std::function<QIcon(const QString& name)>;
+void setIconResolver(IconResolver resolver);
+QIcon resolveIcon(const QString& name);
+
+// Reports what escapes a task in a message box captioned "Program Error" (for the running
+// program; without it failures go to the Qt log only).
+void reportTaskFailuresInMessageBoxes();
+
+// The platform font shown for a layout's font name.
+QString platformFontFamily(const QString& layoutFamily);
+
+} // namespace orv::ui

@@ -1,0 +1,48 @@
+#pragma once
+// The list control: a page of rows shown in the columns of a list format string. It never scrolls
+// on its own: moving the highlight inside the page raises NewSelection, and every request to go
+// beyond the page raises a scroll event for the procedure to answer by refilling the rows:
+//   Up on the first row, mouse wheel up, scroll-bar arrow up   ScrollLineUp
+//   Down on the last row, wheel down, arrow down               ScrollLineDown
+//   Page Up / Page Down, clicks on the scroll bar's track       ScrollPageUp / ScrollPageDown
+//   Ctrl+Home / Ctrl+End                                       ScrollTop / ScrollBottom
+//   dragging the scroll bar's thumb and letting it go          ScrollDrag, value 0..100
+// Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight.
+
+#include "ui/control.h"
+#include "values/list_format.h"
+
+#include <vector>
+
+namespace orv::ui {
+
+class ListControl : public Control {
+public:
+    using Control::Control;
+
+    // The columns; a text that does not parse leaves the format as it was and returns false.
+    bool setFormat(const QString& format);
+    // The format as the list shows it now, with the column widths the user dragged.
+    QString formatText() const;
+    const ListFormat& format() const;
+
+    // The rows of the page, each with one display text per column (already formatted). The
+    // highlight stays on the same row number (or the last row).
+    void setRows(std::vector<QStringList> rows);
+    int rowCount() const;
+    QString cell(int row, int column) const; // 1-based
+
+    // How many rows fit in the control as it is now sized (at least 1).
+    int visibleRows() const;
+
+    // The vertical scroll bar, shown on request only; thumb position 0..100 (101: at the end).
+    void setScrollBarShown(bool shown);
+    bool scrollBarShown() const;
+    void setThumb(int position);
+    int thumb() const;
+
+protected:
+    ListControl(Window& window, const ControlLayout& layout, QWidget* widget);
+};
+
+} // namespace orv::ui
