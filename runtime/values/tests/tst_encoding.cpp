@@ -95,6 +95,7 @@ void EncodingTest::everyByteRoundTrips() {
 }
 
 void EncodingTest::codePointsOfBytes_data() {
+    // clang-format off
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("codePoint");
     QTest::newRow("euro") << 0x80 << 0x20AC;
@@ -109,6 +110,7 @@ void EncodingTest::codePointsOfBytes_data() {
     QTest::newRow("e acute") << 0xE9 << 0xE9;
     QTest::newRow("n tilde") << 0xF1 << 0xF1;
     QTest::newRow("ascii") << 0x41 << 0x41;
+    // clang-format on
 }
 
 void EncodingTest::codePointsOfBytes() {
@@ -118,6 +120,7 @@ void EncodingTest::codePointsOfBytes() {
 }
 
 void EncodingTest::unmappableBecomesQuestionMark_data() {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("cjk") << QString::fromUtf8("a日本") << QByteArray("a??");
@@ -125,6 +128,7 @@ void EncodingTest::unmappableBecomesQuestionMark_data() {
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
     QTest::newRow("C1 with a character") << QString(QChar(0x80)) << QByteArray("?");
     QTest::newRow("spanish") << QString::fromUtf8("Año €") << QByteArray("A\xF1o \x80");
+    // clang-format on
 }
 
 void EncodingTest::unmappableBecomesQuestionMark() {
@@ -135,6 +139,7 @@ void EncodingTest::unmappableBecomesQuestionMark() {
 }
 
 void EncodingTest::upperTable_data() {
+    // clang-format off
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("upper");
     QTest::newRow("a") << int('a') << int('A');
@@ -153,6 +158,7 @@ void EncodingTest::upperTable_data() {
     QTest::newRow("z caron") << 0x9E << 0x8E;
     QTest::newRow("E acute stays") << 0xC9 << 0xC9;
     QTest::newRow("euro stays") << 0x80 << 0x80;
+    // clang-format on
 }
 
 void EncodingTest::upperTable() {
@@ -169,6 +175,7 @@ void EncodingTest::upperOfText() {
 }
 
 void EncodingTest::stringField_data() {
+    // clang-format off
     QTest::addColumn<QString>("assigned");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("read");
@@ -176,8 +183,8 @@ void EncodingTest::stringField_data() {
     QTest::newRow("cut") << "abcdefg" << QByteArray("abcde") << "abcde";
     QTest::newRow("leading blanks kept") << "  ab" << QByteArray("  ab ") << "  ab";
     QTest::newRow("empty") << "" << QByteArray("     ") << "";
-    QTest::newRow("accented") << QString::fromUtf8("Línea") << QByteArray("L\xEDnea")
-                              << QString::fromUtf8("Línea");
+    QTest::newRow("accented") << QString::fromUtf8("Línea") << QByteArray("L\xEDnea") << QString::fromUtf8("Línea");
+    // clang-format on
 }
 
 void EncodingTest::stringField() {
@@ -193,6 +200,7 @@ void EncodingTest::stringField() {
 }
 
 void EncodingTest::cstringField_data() {
+    // clang-format off
     QTest::addColumn<QString>("assigned");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("read");
@@ -200,6 +208,7 @@ void EncodingTest::cstringField_data() {
     QTest::newRow("cut before the terminator") << "abcdefg" << QByteArray("abcd\0", 5) << "abcd";
     QTest::newRow("trailing blanks kept") << "a  " << QByteArray("a  \0\0", 5) << "a  ";
     QTest::newRow("empty") << "" << QByteArray(5, '\0') << "";
+    // clang-format on
 }
 
 void EncodingTest::cstringField() {
@@ -239,37 +248,25 @@ void EncodingTest::fieldComparisonIgnoresTrailingBlanks() {
 }
 
 void EncodingTest::decimalFromString_data() {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written"); // empty: invalid
     QTest::addColumn<int>("places");
-    QTest::newRow("negative amount") << "-1234.56"
-                                     << "-1234.56" << 2;
-    QTest::newRow("whole") << "42"
-                           << "42" << 0;
-    QTest::newRow("plus and blanks") << " +7.5 "
-                                     << "7.5" << 1;
-    QTest::newRow("leading point") << ".5"
-                                   << "0.5" << 1;
-    QTest::newRow("trailing point") << "12."
-                                    << "12" << 0;
-    QTest::newRow("largest") << "9223372036854775807"
-                             << "9223372036854775807" << 0;
-    QTest::newRow("eighteen places") << "1.000000000000000001"
-                                     << "1.000000000000000001" << 18;
-    QTest::newRow("beyond 64 bits") << "9223372036854775808"
-                                    << "" << 0;
-    QTest::newRow("nineteen places") << "0.0000000000000000001"
-                                     << "" << 0;
-    QTest::newRow("comma") << "1,5"
-                           << "" << 0;
-    QTest::newRow("letters") << "12a"
-                             << "" << 0;
-    QTest::newRow("sign only") << "-"
-                               << "" << 0;
-    QTest::newRow("empty") << ""
-                           << "" << 0;
-    QTest::newRow("two points") << "1.2.3"
-                                << "" << 0;
+    QTest::newRow("negative amount") << "-1234.56" << "-1234.56" << 2;
+    QTest::newRow("whole") << "42" << "42" << 0;
+    QTest::newRow("plus and blanks") << " +7.5 " << "7.5" << 1;
+    QTest::newRow("leading point") << ".5" << "0.5" << 1;
+    QTest::newRow("trailing point") << "12." << "12" << 0;
+    QTest::newRow("largest") << "9223372036854775807" << "9223372036854775807" << 0;
+    QTest::newRow("eighteen places") << "1.000000000000000001" << "1.000000000000000001" << 18;
+    QTest::newRow("beyond 64 bits") << "9223372036854775808" << "" << 0;
+    QTest::newRow("nineteen places") << "0.0000000000000000001" << "" << 0;
+    QTest::newRow("comma") << "1,5" << "" << 0;
+    QTest::newRow("letters") << "12a" << "" << 0;
+    QTest::newRow("sign only") << "-" << "" << 0;
+    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("two points") << "1.2.3" << "" << 0;
+    // clang-format on
 }
 
 void EncodingTest::decimalFromString() {
@@ -284,6 +281,7 @@ void EncodingTest::decimalFromString() {
 }
 
 void EncodingTest::decimalRounding_data() {
+    // clang-format off
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("places");
     QTest::addColumn<QString>("rounded");
@@ -295,6 +293,7 @@ void EncodingTest::decimalRounding_data() {
     QTest::newRow("small negative to zero") << "-0.004" << 2 << "0.00";
     QTest::newRow("more places") << "1.5" << 4 << "1.5000";
     QTest::newRow("carry") << "9.995" << 2 << "10.00";
+    // clang-format on
 }
 
 void EncodingTest::decimalRounding() {
@@ -305,26 +304,20 @@ void EncodingTest::decimalRounding() {
 }
 
 void EncodingTest::decimalArithmetic_data() {
+    // clang-format off
     QTest::addColumn<QString>("a");
     QTest::addColumn<QChar>("operation");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("result"); // empty: invalid
-    QTest::newRow("sum keeps larger places") << "1.5" << QChar('+') << "2.25"
-                                             << "3.75";
-    QTest::newRow("difference") << "1.00" << QChar('-') << "2.5"
-                                << "-1.50";
-    QTest::newRow("product adds places") << "1.25" << QChar('*') << "1.5"
-                                         << "1.875";
-    QTest::newRow("product of negatives") << "-2.5" << QChar('*') << "-4"
-                                          << "10.0";
-    QTest::newRow("product capped at 18 places") << "0.000000001" << QChar('*') << "0.0000000015"
-                                                 << "0.000000000000000002";
-    QTest::newRow("product drops places to fit") << "12345678.1234" << QChar('*') << "12345678.1234"
-                                                 << "152415768326597.3456";
-    QTest::newRow("product overflow") << "9223372036854775807" << QChar('*') << "2"
-                                      << "";
-    QTest::newRow("sum overflow") << "9223372036854775807" << QChar('+') << "1"
-                                  << "";
+    QTest::newRow("sum keeps larger places") << "1.5" << QChar('+') << "2.25" << "3.75";
+    QTest::newRow("difference") << "1.00" << QChar('-') << "2.5" << "-1.50";
+    QTest::newRow("product adds places") << "1.25" << QChar('*') << "1.5" << "1.875";
+    QTest::newRow("product of negatives") << "-2.5" << QChar('*') << "-4" << "10.0";
+    QTest::newRow("product capped at 18 places") << "0.000000001" << QChar('*') << "0.0000000015" << "0.000000000000000002";
+    QTest::newRow("product drops places to fit") << "12345678.1234" << QChar('*') << "12345678.1234" << "152415768326597.3456";
+    QTest::newRow("product overflow") << "9223372036854775807" << QChar('*') << "2" << "";
+    QTest::newRow("sum overflow") << "9223372036854775807" << QChar('+') << "1" << "";
+    // clang-format on
 }
 
 void EncodingTest::decimalArithmetic() {
@@ -339,28 +332,21 @@ void EncodingTest::decimalArithmetic() {
 }
 
 void EncodingTest::decimalDivision_data() {
+    // clang-format off
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("places");
     QTest::addColumn<QString>("result");
-    QTest::newRow("thirds") << "10"
-                            << "3" << 2 << "3.33";
-    QTest::newRow("rounds half away") << "2"
-                                      << "3" << 2 << "0.67";
-    QTest::newRow("negative") << "-2"
-                              << "3" << 2 << "-0.67";
-    QTest::newRow("negative divisor") << "1"
-                                      << "-8" << 2 << "-0.13";
-    QTest::newRow("divisor with places") << "100.00"
-                                         << "0.25" << 0 << "400";
-    QTest::newRow("fewer places than the dividend") << "1.23456"
-                                                    << "1" << 2 << "1.23";
-    QTest::newRow("many places") << "1"
-                                 << "3" << 18 << "0.333333333333333333";
-    QTest::newRow("zero divisor") << "1"
-                                  << "0.00" << 2 << "";
-    QTest::newRow("result too large") << "1000"
-                                      << "0.000000000000000001" << 18 << "";
+    QTest::newRow("thirds") << "10" << "3" << 2 << "3.33";
+    QTest::newRow("rounds half away") << "2" << "3" << 2 << "0.67";
+    QTest::newRow("negative") << "-2" << "3" << 2 << "-0.67";
+    QTest::newRow("negative divisor") << "1" << "-8" << 2 << "-0.13";
+    QTest::newRow("divisor with places") << "100.00" << "0.25" << 0 << "400";
+    QTest::newRow("fewer places than the dividend") << "1.23456" << "1" << 2 << "1.23";
+    QTest::newRow("many places") << "1" << "3" << 18 << "0.333333333333333333";
+    QTest::newRow("zero divisor") << "1" << "0.00" << 2 << "";
+    QTest::newRow("result too large") << "1000" << "0.000000000000000001" << 18 << "";
+    // clang-format on
 }
 
 void EncodingTest::decimalDivision() {
@@ -372,6 +358,7 @@ void EncodingTest::decimalDivision() {
 }
 
 void EncodingTest::decimalFromDouble_data() {
+    // clang-format off
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("places");
     QTest::addColumn<QString>("result");
@@ -384,6 +371,7 @@ void EncodingTest::decimalFromDouble_data() {
     QTest::newRow("too large") << 1e300 << 2 << "";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 2 << "";
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 2 << "";
+    // clang-format on
 }
 
 void EncodingTest::decimalFromDouble() {
@@ -418,6 +406,7 @@ void EncodingTest::invalidDecimalPropagates() {
 }
 
 void EncodingTest::packedEncoding_data() {
+    // clang-format off
     QTest::addColumn<int>("digits");
     QTest::addColumn<int>("places");
     QTest::addColumn<QString>("value");
@@ -435,6 +424,7 @@ void EncodingTest::packedEncoding_data() {
     QTest::newRow("7,4 largest") << 7 << 4 << "999.9999" << QByteArray("09999999");
     QTest::newRow("11,0 largest") << 11 << 0 << "99999999999" << QByteArray("099999999999");
     QTest::newRow("even digits lead with zero") << 6 << 2 << "-9999.99" << QByteArray("f0999999");
+    // clang-format on
 }
 
 void EncodingTest::packedEncoding() {
@@ -451,6 +441,7 @@ void EncodingTest::packedEncoding() {
 }
 
 void EncodingTest::packedSignNibble_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("hex");
     QTest::addColumn<QString>("value");
     QTest::newRow("F negative") << QByteArray("f01250") << "-12.50";
@@ -458,6 +449,7 @@ void EncodingTest::packedSignNibble_data() {
     QTest::newRow("1 negative") << QByteArray("101250") << "-12.50";
     QTest::newRow("C negative") << QByteArray("c01250") << "-12.50";
     QTest::newRow("0 positive") << QByteArray("001250") << "12.50";
+    // clang-format on
 }
 
 void EncodingTest::packedSignNibble() {
@@ -468,18 +460,15 @@ void EncodingTest::packedSignNibble() {
 }
 
 void EncodingTest::packedRoundsHalvesAway_data() {
+    // clang-format off
     QTest::addColumn<QString>("assigned");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("half up") << "1.005"
-                             << "1.01";
-    QTest::newRow("half away below zero") << "-1.005"
-                                          << "-1.01";
-    QTest::newRow("below half") << "1.0049"
-                                << "1.00";
-    QTest::newRow("negative to zero has no sign") << "-0.001"
-                                                  << "0.00";
-    QTest::newRow("rounds up to the largest") << "999.985"
-                                              << "999.99";
+    QTest::newRow("half up") << "1.005" << "1.01";
+    QTest::newRow("half away below zero") << "-1.005" << "-1.01";
+    QTest::newRow("below half") << "1.0049" << "1.00";
+    QTest::newRow("negative to zero has no sign") << "-0.001" << "0.00";
+    QTest::newRow("rounds up to the largest") << "999.985" << "999.99";
+    // clang-format on
 }
 
 void EncodingTest::packedRoundsHalvesAway() {
@@ -493,11 +482,13 @@ void EncodingTest::packedRoundsHalvesAway() {
 }
 
 void EncodingTest::packedRefusesWhatDoesNotFit_data() {
+    // clang-format off
     QTest::addColumn<QString>("assigned");
     QTest::newRow("one digit too many") << "1000";
     QTest::newRow("rounds beyond the largest") << "999.995";
     QTest::newRow("negative beyond") << "-1000.00";
     QTest::newRow("invalid") << "abc";
+    // clang-format on
 }
 
 void EncodingTest::packedRefusesWhatDoesNotFit() {
@@ -535,6 +526,7 @@ void EncodingTest::packedFieldType() {
 }
 
 void EncodingTest::dayNumbers_data() {
+    // clang-format off
     QTest::addColumn<QDate>("date");
     QTest::addColumn<int>("day");
     QTest::newRow("1 January 1801 is day 4") << QDate(1801, 1, 1) << 4;
@@ -548,6 +540,7 @@ void EncodingTest::dayNumbers_data() {
     QTest::newRow("29 February 2024") << QDate(2024, 2, 29) << 81512;
     QTest::newRow("5 March 2024") << QDate(2024, 3, 5) << 81517;
     QTest::newRow("invalid date") << QDate() << 0;
+    // clang-format on
 }
 
 void EncodingTest::dayNumbers() {
@@ -569,6 +562,7 @@ void EncodingTest::dayNumbersRoundTrip() {
 }
 
 void EncodingTest::clockValues_data() {
+    // clang-format off
     QTest::addColumn<QTime>("time");
     QTest::addColumn<int>("clock");
     QTest::newRow("midnight is 1") << QTime(0, 0) << 1;
@@ -576,6 +570,7 @@ void EncodingTest::clockValues_data() {
     QTest::newRow("half past noon") << QTime(12, 30) << 4500001;
     QTest::newRow("milliseconds below a hundredth dropped") << QTime(0, 0, 1, 15) << 102;
     QTest::newRow("no time") << QTime() << 0;
+    // clang-format on
 }
 
 void EncodingTest::clockValues() {
@@ -587,10 +582,12 @@ void EncodingTest::clockValues() {
 }
 
 void EncodingTest::clockOutOfRange_data() {
+    // clang-format off
     QTest::addColumn<int>("clock");
     QTest::newRow("zero") << 0;
     QTest::newRow("negative") << -5;
     QTest::newRow("past midnight") << 8640001;
+    // clang-format on
 }
 
 void EncodingTest::clockOutOfRange() {
