@@ -23,21 +23,26 @@ namespace orv::report {
 // pictures) or a decimal. Empty (monostate) shows as nothing.
 using Value = std::variant<std::monostate, QString, std::int64_t, Decimal>;
 
-// Values of the names a layout's fields use, as the caller holds them at the moment of asking.
+// Values of the names a layout's fields use, as the caller holds them at the moment of asking:
+// one provider answers every name (record fields and report-wide values such as the company
+// heading alike).
 class ValueProvider {
 public:
     virtual ~ValueProvider() = default;
     virtual Value value(const QString& name) const = 0;
 };
 
-// Values kept by name; unknown names are empty.
+// Values kept by name; a name not kept is asked of `fallback` (report-wide values under
+// per-record ones), or is empty without one.
 class ValueMap : public ValueProvider {
 public:
+    explicit ValueMap(const ValueProvider* fallback = nullptr) : fallback_(fallback) {}
     void set(const QString& name, Value value) { values_.insert(name, std::move(value)); }
-    Value value(const QString& name) const override { return values_.value(name); }
+    Value value(const QString& name) const override;
 
 private:
     QHash<QString, Value> values_;
+    const ValueProvider* fallback_;
 };
 
 // Page image file names in printing order. Previews remove entries; printing may repeat them.
@@ -64,6 +69,7 @@ public:
     void close();
 
     const PreviewQueue& queue() const;
+    // Pages recorded so far (those in the queue).
     int pageCount() const;
     // The accumulator's value now (a Sum is a Decimal, a Count a whole number); empty for a name
     // the layout does not declare.
