@@ -27,7 +27,7 @@ struct Expected {
     int keys;
 };
 
-// Part of the declarations: the 17 used files, the 24 declared ones, then the version registry.
+// Expected per file: the 17 used files, the 24 declared ones, then the version registry.
 constexpr Expected expectedFiles[] = {
     {"ajustes", 20, 171, 0, 5},   {"compania", 45, 492, 1024, 1}, {"compras", 11, 109, 0, 4},
     {"control", 21, 126, 0, 3},   {"cuadreve", 39, 168, 256, 2},  {"default", 46, 290, 0, 0},
