@@ -18,6 +18,8 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace orv {
 
@@ -26,9 +28,11 @@ public:
     static constexpr int maxPlaces = 18;
 
     constexpr Decimal() = default;
-    // A whole number, no places.
+    // A whole number, no places; invalid when it is outside +-(2^63 - 1).
     template <std::integral T>
-    explicit constexpr Decimal(T whole) : units_(static_cast<std::int64_t>(whole)) {}
+    explicit constexpr Decimal(T whole)
+        : units_(fitsWhole(whole) ? static_cast<std::int64_t>(whole) : 0),
+          places_(fitsWhole(whole) ? 0 : -1) {}
     // Use fromDouble, which says how many places to keep.
     template <std::floating_point T> Decimal(T) = delete;
 
@@ -71,6 +75,14 @@ public:
     friend std::partial_ordering operator<=>(const Decimal& a, const Decimal& b);
 
 private:
+    template <std::integral T> static constexpr bool fitsWhole(T whole) {
+        constexpr auto limit = std::numeric_limits<std::int64_t>::max();
+        if constexpr (std::is_signed_v<T>)
+            return whole >= -limit && whole <= limit;
+        else
+            return whole <= static_cast<std::make_unsigned_t<std::int64_t>>(limit);
+    }
+
     constexpr Decimal(std::int64_t units, int places) : units_(units), places_(places) {}
 
     std::int64_t units_ = 0;

@@ -157,6 +157,7 @@ Picture Picture::parse(QStringView text) {
         picture.width_ = 0;
         picture.places_ = 0;
         picture.signed_ = false;
+        picture.style_ = 0;
     }
     return picture;
 }

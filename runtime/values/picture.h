@@ -2,7 +2,7 @@
 // Display pictures: how a value is shown as text and what an entry accepts.
 //
 // Forms, with or without a leading '@' (the letter's case is kept for text()):
-//   sN, SN  text of N characters                               width N
+//   sN, SN  text of N characters (both letters alike)          width N
 //   nW.P    number W characters wide with P decimals, no sign  width W
 //   n-W.P   the same allowing negative values ("n-7": P = 0)   width W
 //   d5      date: day without leading zero/month/year: 5/03/24 width 8
@@ -17,7 +17,8 @@
 // Formatting never pads: the caller aligns the text within width().
 // Dates and times: 0 shows as an empty text; a value that is no date or time shows as '#'s.
 //
-// Entries (parse*): leading and trailing blanks are ignored; an empty entry is accepted as the
+// Entries (parse*): leading and trailing blanks are ignored (a text keeps its leading ones, its
+// trailing ones are dropped); an empty entry is accepted as the
 // empty text, zero, no date or no time. Rejected are: text longer than N or with characters
 // Windows-1252 cannot hold; for numbers a minus sign where the picture has none, more decimals
 // than P, a value that would not fit the width, misplaced grouping marks, anything that is not a

@@ -403,6 +403,9 @@ void EncodingTest::invalidDecimalPropagates() {
     QVERIFY(!(bad < dec("1")) && !(bad > dec("1")));
     QVERIFY(std::isnan(bad.toDouble()));
     QVERIFY(!Decimal::fromUnits(1, 19).isValid());
+    QVERIFY(!Decimal(std::numeric_limits<std::int64_t>::min()).isValid());
+    QVERIFY(!Decimal(std::numeric_limits<std::uint64_t>::max()).isValid());
+    QCOMPARE(Decimal(std::numeric_limits<std::int64_t>::max()).toString(), QString("9223372036854775807"));
 }
 
 void EncodingTest::packedEncoding_data() {
