@@ -66,13 +66,14 @@ std::optional<int> dayOf(int year, int month, int day) {
     return number;
 }
 
-// The digits of an entered number split at its decimal mark, with the grouping marks removed;
-// std::nullopt when the marks are not where thousands and decimals can be.
+// An entered number's digits before and after its decimal mark, grouping marks removed.
 struct NumberParts {
     QString whole;
     QString fraction;
 };
 
+// The digits of a whole part with `group` between every three digits from the right;
+// std::nullopt when a group is misplaced or holds anything but digits.
 std::optional<QString> ungrouped(QStringView whole, QChar group) {
     const auto groups = whole.split(group);
     if (groups.size() > 1 && (groups.front().isEmpty() || groups.front().size() > 3))
@@ -86,7 +87,8 @@ std::optional<QString> ungrouped(QStringView whole, QChar group) {
     return digits;
 }
 
-// Position of the decimal mark in `digits` (-1 when there is none) and the grouping mark.
+// Where an entered number's decimal mark is (-1: none) and which mark groups its thousands
+// (null: none), by the rules stated in the header.
 struct Marks {
     qsizetype decimal = -1;
     QChar group;
@@ -108,6 +110,7 @@ Marks marksOf(QStringView number, int places) {
     return Marks{-1, mark};
 }
 
+// std::nullopt when the marks are not where thousands and decimals can be.
 std::optional<NumberParts> splitNumber(QStringView number, int places) {
     const Marks marks = marksOf(number, places);
     const QStringView whole = marks.decimal < 0 ? number : number.left(marks.decimal);
