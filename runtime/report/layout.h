@@ -83,8 +83,9 @@ struct Band {
 };
 
 // A group break: when `breakField` changes from one detail to the next, the footer closes the
-// group that ended and the header opens the new one. The first detail opens every group and the
-// end of the report closes every group.
+// group that ended and the header opens the new one. Values compare exactly (a text's case and
+// blanks count; 1.5 equals 1.50). The first detail opens every group and the end of the report
+// closes every group.
 struct Group {
     QString breakField;
     Band header;

@@ -6,6 +6,8 @@
 // Use: begin(); detail(values) once per record; end(values); then show or print queue().
 // Page headers are printed with the values of the band that opens the page; group footers with
 // the values of the last detail of their group; the totals band with the values given to end().
+// Each detail() and end() asks the provider once for every name the layout uses and keeps the
+// answers, so later bands never see a buffer that moved on. Needs a QGuiApplication (fonts).
 
 #include "report/layout.h"
 #include "values/decimal.h"

@@ -311,14 +311,15 @@ private slots:
     }
 
     void detailBandIsChosenPerRecord() {
+        const Field description{.name = QStringLiteral("DESCRIPCION"), .picture = QStringLiteral("@s40")};
         Layout layout;
         layout.name = QStringLiteral("Ticket");
         layout.details = {
-            {200, {field(0, "DESCRIPCION", "@s40")}},
-            {400, {field(0, "DESCRIPCION", "@s40"), field(0, "CANTIDAD", "n-4"), text(500, "x")}}};
-        layout.details[1].items[1] =
-            Field{.y = 200, .name = QStringLiteral("CANTIDAD"), .picture = QStringLiteral("n-4")};
-        layout.details[1].items[2] = Text{.x = 500, .y = 200, .text = QStringLiteral("x")};
+            {200, {description}},
+            {400,
+             {description,
+              Field{.y = 200, .name = QStringLiteral("CANTIDAD"), .picture = QStringLiteral("n-4")},
+              Text{.x = 500, .y = 200, .text = QStringLiteral("x")}}}};
         ValueMap one;
         one.set(QStringLiteral("DESCRIPCION"), QStringLiteral("Harina"));
         one.set(QStringLiteral("CANTIDAD"), std::int64_t(1));
@@ -329,8 +330,17 @@ private slots:
         QVERIFY(report.begin());
         QVERIFY(report.detail(one, 0));
         QVERIFY(report.detail(three, 1));
-        QVERIFY(!report.detail(three, 2));
-        QVERIFY(report.errorString().contains(QStringLiteral("no detail band 2")));
+        QVERIFY(report.end(ValueMap()));
+        QCOMPARE(pdfLines(printed(report)), (QStringList{"Harina", "Arroz", "3 x"}));
+    }
+
+    void aMissingDetailBandFailsTheReport() {
+        Report report(shortPageLayout());
+        QVERIFY(report.begin());
+        QVERIFY(!report.detail(codeValues(1), 1));
+        QVERIFY2(report.errorString().contains(QStringLiteral("no detail band 1")),
+                 qPrintable(report.errorString()));
+        QVERIFY(!report.detail(codeValues(2)));
         QVERIFY(!report.end(ValueMap()));
     }
 
