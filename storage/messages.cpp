@@ -1,0 +1,51 @@
+#include "storage/messages.h"
+
+#include "ui/message.h"
+
+#include <stdexcept>
+
+namespace orv::storage {
+namespace {
+
+MessageHandler installedHandler = nullptr;
+
+} // namespace
+
+void setMessageHandler(MessageHandler handler) {
+    installedHandler = handler;
+}
+
+MessageHandler messageHandler() {
+    return installedHandler;
+}
+
+Task<int> standardMessage(int id, QString text1) {
+    if (!installedHandler)
+        throw std::logic_error("no handler for the standard messages of file opening is installed");
+    const int answer = co_await installedHandler(id, std::move(text1));
+    co_return answer;
+}
+
+QString upgradeImpossibleText(const QString& name, int errorCode) {
+    return QStringLiteral("It is not posible to upgrade the file: ") + name +
+           QStringLiteral("|Unrecoverable error :") + QString::number(errorCode);
+}
+
+QString noFileNameText() {
+    return QStringLiteral("It was not posible to generate the name of the file.");
+}
+
+QString noVersionInformationText(const QString& name) {
+    return QStringLiteral("It is not posible to upgrade the file: ") + name +
+           QStringLiteral("|There is no valid information of version.");
+}
+
+Task<> upgradeErrorMessage(QString text) {
+    co_await ui::message({.caption = QString::fromLatin1(upgradeErrorCaption),
+                          .text = std::move(text),
+                          .icon = ui::MessageIcon::Information,
+                          .buttons = ui::ButtonOk,
+                          .defaultButton = ui::ButtonOk});
+}
+
+} // namespace orv::storage

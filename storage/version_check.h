@@ -1,0 +1,39 @@
+#pragma once
+// The program's own version check and the open with recovery.
+//
+// The version registry (data/version_registry.h) is the table "Version" of the database
+// "File.upg" in the program's current folder, or in the configuration folder where the program
+// cannot write in its current folder. It holds one entry per file and kind of check: the file's
+// label with its name (checked before a first open) or with an empty name (checked after a
+// failed open).
+
+#include "store/layout.h"
+#include "store/store.h"
+#include "tasks/task.h"
+
+#include <QString>
+
+namespace orv::storage {
+
+enum class CheckMoment {
+    BeforeFirstOpen, // the use-file step, before a task's first open of the file
+    AfterFailedOpen, // the open-or-create routine, after an open failed
+};
+
+// Folder and record-file name of the registry ("<folder>/File.upg\!Version"), as of now.
+QString versionRegistryFolder();
+QString versionRegistryName();
+
+// Checks the file against the registry and, for a file that does not open and has no entry yet,
+// makes the entry and one attempt to open or create it with recovery. The file is closed on
+// return, unless this task had it open before (then it is not touched). Shows the process window
+// while it works and messages U1 to U3; ends the program only through openWithRecovery().
+Task<> versionCheck(const store::FileDecl& file, CheckMoment moment);
+
+// Opens the file exclusively (read/write, deny all) through the kit. A missing file is created,
+// damaged keys are rebuilt when the user agrees (standard message 2), and what cannot be mended
+// ends the program with standard messages 1, 3, 4, 5 or 30 and "Disk Error". Answers 0 or 52
+// (open), or, under a message handler that returns after a stop, the error that stopped it.
+Task<store::ErrorCode> openWithRecovery(const store::FileDecl& file);
+
+} // namespace orv::storage
