@@ -18,12 +18,12 @@ enum class FieldType : std::uint8_t {
 };
 
 struct FieldDecl {
-    const char* name;         // without the prefix: "CODIGO" for INV:CODIGO
-    std::uint32_t offset;     // byte offset in the record buffer
+    const char* name;     // without the prefix: "CODIGO" for INV:CODIGO
+    std::uint32_t offset; // byte offset in the record buffer
     FieldType type;
-    std::uint16_t size;       // bytes of one element
-    std::uint8_t digits = 0;  // Decimal only
-    std::uint8_t places = 0;  // Decimal only
+    std::uint16_t size;         // bytes of one element
+    std::uint8_t digits = 0;    // Decimal only
+    std::uint8_t places = 0;    // Decimal only
     std::uint16_t elements = 1; // 32 for the array fields, element 1 first
 };
 
@@ -44,13 +44,13 @@ struct KeyDecl {
 };
 
 struct FileDecl {
-    const char* label;            // "inventar"
-    const char* prefix;           // "INV"
-    std::uint32_t recordSize;     // the fixed record, memo excluded
+    const char* label;        // "inventar"
+    const char* prefix;       // "INV"
+    std::uint32_t recordSize; // the fixed record, memo excluded
     std::span<const FieldDecl> fields;
     std::span<const KeyDecl> keys;
-    void* buffer;                 // this file's record buffer (task-private)
-    std::uint32_t bufferSize;     // recordSize plus the memo's size when the file has one
+    void* buffer;             // this file's record buffer (task-private)
+    std::uint32_t bufferSize; // recordSize plus the memo's size when the file has one
 };
 
 } // namespace orv::store

@@ -45,8 +45,8 @@ QString errorText(ErrorCode code);
 // ---- the task's current error ------------------------------------------------------------------
 struct StoreError {
     ErrorCode code = ErrorCode::None;
-    int systemCode = 0;   // 90 only: errno or the SQLite extended result code
-    QString systemText;   // 90 only: the system's description
+    int systemCode = 0; // 90 only: errno or the SQLite extended result code
+    QString systemText; // 90 only: the system's description
 };
 
 const StoreError& currentError();

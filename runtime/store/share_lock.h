@@ -1,0 +1,38 @@
+#pragma once
+// Share modes of open files across processes and tasks: open-file-description locks on a lock
+// file beside the database, on four bytes per table label. Every open instance has its own
+// description, so two tasks of one process exclude each other exactly as two stations do, and a
+// process that dies gives its locks back.
+//
+// Bytes per label: a gate (held while one open checks and takes its locks), "open" (shared by
+// every open, exclusive for deny-all), "writer" (shared by opens with write access) and
+// "denies writers" (shared by deny-write opens).
+
+#include "store/store.h"
+
+#include <QString>
+
+namespace orv::store {
+
+class ShareLock {
+public:
+    ShareLock() = default;
+    ShareLock(const ShareLock&) = delete;
+    ShareLock& operator=(const ShareLock&) = delete;
+    ShareLock(ShareLock&& other) noexcept;
+    ShareLock& operator=(ShareLock&& other) noexcept;
+    ~ShareLock();
+
+    // Takes the locks of `mode` for `label`, waiting up to `waitSeconds` for a conflicting holder
+    // to leave: 32 on a conflict after that, 5 or 90 when the lock file cannot be used.
+    StoreError acquire(const QString& lockPath, const QString& label, OpenMode mode, int waitSeconds);
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+QString lockPathFor(const QString& databasePath);
+
+} // namespace orv::store

@@ -1,0 +1,88 @@
+#include "store/sqlite_rows.h"
+
+namespace orv::store::backend {
+namespace {
+
+struct BindSink {
+    sqlite3_stmt* statement;
+    int parameter;
+    void integer(std::int64_t value) { sqlite3_bind_int64(statement, parameter++, value); }
+    void real(double value) { sqlite3_bind_double(statement, parameter++, value); }
+    void text(std::string_view value) {
+        sqlite3_bind_text(statement, parameter++, value.data(), static_cast<int>(value.size()),
+                          SQLITE_STATIC);
+    }
+};
+
+struct RowSource {
+    sqlite3_stmt* statement;
+    ColumnValue column(std::size_t i) const {
+        const int index = firstFieldResult + static_cast<int>(i);
+        ColumnValue value;
+        switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            value.kind = ColumnValue::Kind::Integer;
+            value.integer = sqlite3_column_int64(statement, index);
+            break;
+        case SQLITE_FLOAT:
+            value.kind = ColumnValue::Kind::Real;
+            value.real = sqlite3_column_double(statement, index);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            value.kind = ColumnValue::Kind::Text;
+            value.text = std::string_view(text ? text : "",
+                                          static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+            break;
+        }
+        default:
+            break;
+        }
+        return value;
+    }
+};
+
+} // namespace
+
+StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out,
+                     std::int64_t* checksum) {
+    RowSource source{statement};
+    const std::int64_t sum = codec.decode(source, into);
+    if (checksum)
+        *checksum = sum;
+    if (sqlite3_column_type(statement, 2) != SQLITE_NULL && sqlite3_column_int64(statement, 2) != sum)
+        return {ErrorCode::InvalidDataFile};
+    out.id = sqlite3_column_int64(statement, 0);
+    out.version = sqlite3_column_int64(statement, 1);
+    if (keyResult >= 0) {
+        const auto* key = static_cast<const char*>(sqlite3_column_blob(statement, keyResult));
+        out.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, keyResult)));
+    } else {
+        out.key.clear();
+    }
+    return {};
+}
+
+void bindKey(sqlite3_stmt* statement, int parameter, const std::optional<std::string>& value) {
+    if (value)
+        sqlite3_bind_blob(statement, parameter, value->data(), static_cast<int>(value->size()),
+                          SQLITE_STATIC);
+    else
+        sqlite3_bind_null(statement, parameter);
+}
+
+int bindRow(sqlite3_stmt* statement, RowCodec& codec, const FileDecl& file, const char* buffer,
+            std::vector<std::optional<std::string>>& keys) {
+    BindSink sink{statement, 2};
+    sqlite3_bind_int64(statement, 1, codec.encode(buffer, sink));
+    keys.clear();
+    for (const KeyDecl& key : file.keys)
+        keys.push_back(encodeKey(file, key, buffer));
+    int parameter = sink.parameter;
+    for (const auto& value : keys)
+        bindKey(statement, parameter++, value);
+    return parameter;
+}
+
+} // namespace orv::store::backend

@@ -1,0 +1,31 @@
+#pragma once
+// Moving one row between a statement and a record buffer through the codec.
+//
+// Statement shapes: reads select "id, ver, chk, <field columns>[, <key column>]"; writes bind
+// ?1 = chk, ?2.. the field columns, then one parameter per key, then (rewrites) id and version.
+
+#include "store/backend.h"
+#include "store/codec.h"
+
+#include <optional>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace orv::store::backend {
+
+constexpr int firstFieldResult = 3;
+
+// Decodes the current row of `statement` into `into` (bufferSize bytes) and fills `out`. 36 when
+// the row's checksum shows damage; `keyResult` < 0 when the statement selects no key column.
+StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out,
+                     std::int64_t* checksum = nullptr);
+
+// Binds the record in `buffer` as a write's parameters; `keys` holds the key values until the
+// statement has run. Returns the index of the first parameter after the keys.
+int bindRow(sqlite3_stmt* statement, RowCodec& codec, const FileDecl& file, const char* buffer,
+            std::vector<std::optional<std::string>>& keys);
+
+void bindKey(sqlite3_stmt* statement, int parameter, const std::optional<std::string>& value);
+
+} // namespace orv::store::backend

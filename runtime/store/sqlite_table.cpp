@@ -1,0 +1,413 @@
+#include "store/sqlite_table.h"
+
+#include "store/sqlite_maintenance.h"
+#include "store/sqlite_rows.h"
+
+#include <cstring>
+#include <limits>
+
+namespace orv::store::backend {
+namespace {
+
+StoreError ok() {
+    return {};
+}
+
+bool failed(const StoreError& error) {
+    return error.code != ErrorCode::None;
+}
+
+// A key value above every stored one: one byte longer than the key, all ones.
+std::string beyondEveryKey(std::size_t width) {
+    return std::string(width + 1, '\xFF');
+}
+
+// The value must outlive the statement's run. An empty value is an empty blob, not NULL.
+void bindBlob(sqlite3_stmt* statement, int parameter, const std::string& value) {
+    sqlite3_bind_blob(statement, parameter, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
+                      SQLITE_STATIC);
+}
+
+} // namespace
+
+SqliteTable::SqliteTable(Connection& connection, const FileDecl& file, const QString& label, OpenMode mode,
+                         ShareLock lock, std::function<void(Connection&)> release)
+    : connection_(connection), file_(file), mode_(mode), lock_(std::move(lock)), release_(std::move(release)),
+      schema_(schemaOf(file, label)), codec_(file), scratch_(file.bufferSize), seeks_(file.keys.size() + 1) {
+    ++connection_.users;
+}
+
+SqliteTable::~SqliteTable() {
+    if (connection_.scanning(scan_, this))
+        connection_.endScan();
+    if (streamed_)
+        connection_.endStream();
+    --connection_.users;
+    release_(connection_);
+}
+
+// ---- statements --------------------------------------------------------------------------------
+
+template <class MakeSql>
+sqlite3_stmt* SqliteTable::statement(std::optional<sqlite3_stmt*>& cached, MakeSql makeSql,
+                                     StoreError& error) {
+    if (cached)
+        return *cached;
+    sqlite3_stmt* prepared = connection_.statement(makeSql(), error);
+    if (prepared)
+        cached = prepared;
+    return prepared;
+}
+
+int SqliteTable::keyResultOf(int key) const {
+    return key < 0 ? -1 : firstFieldResult + static_cast<int>(schema_.columns.size());
+}
+
+std::string SqliteTable::keyedSql(int key, Slot slot) const {
+    const std::string column = quoted(schema_.keyColumns[static_cast<std::size_t>(key)]);
+    const std::string select = "SELECT " + schema_.selectList + ", " + column + " FROM " + schema_.table;
+    const std::string ascending = " ORDER BY " + column + ", id";
+    const std::string descending = " ORDER BY " + column + " DESC, id DESC";
+    // Within one key value records follow their positions; the two halves of a compound are each
+    // an index range, merged in key order.
+    const std::string byNumber = std::to_string(keyResultOf(key) + 1);
+    switch (slot) {
+    case ForwardValue:
+        return select + " WHERE " + column + " >= ?1" + ascending;
+    case BackwardValue:
+        return select + " WHERE " + column + " <= ?1" + descending;
+    case ForwardAt:
+    case ForwardAfter:
+        return select + " WHERE " + column + " = ?1 AND id " + (slot == ForwardAt ? ">=" : ">") +
+               " ?2 UNION ALL " + select + " WHERE " + column + " > ?1 ORDER BY " + byNumber + ", 1";
+    case BackwardAt:
+    case BackwardAfter:
+        return select + " WHERE " + column + " = ?1 AND id " + (slot == BackwardAt ? "<=" : "<") +
+               " ?2 UNION ALL " + select + " WHERE " + column + " < ?1 ORDER BY " + byNumber +
+               " DESC, 1 DESC";
+    case Equal:
+        return select + " WHERE " + column + " = ?1 ORDER BY id LIMIT 1";
+    case Other:
+        return "SELECT 1 FROM " + schema_.table + " WHERE " + column + " = ?1 AND id <> ?2 LIMIT 1";
+    case Slots:
+        break;
+    }
+    return {};
+}
+
+std::string SqliteTable::physicalSql(Slot slot) const {
+    const std::string select = "SELECT " + schema_.selectList + " FROM " + schema_.table;
+    switch (slot) {
+    case ForwardAt:
+        return select + " WHERE id >= ?1 ORDER BY id";
+    case ForwardAfter:
+        return select + " WHERE id > ?1 ORDER BY id";
+    case BackwardAt:
+        return select + " WHERE id <= ?1 ORDER BY id DESC";
+    case BackwardAfter:
+        return select + " WHERE id < ?1 ORDER BY id DESC";
+    case Equal:
+        return select + " WHERE id = ?1";
+    default:
+        return {};
+    }
+}
+
+sqlite3_stmt* SqliteTable::keyStatement(int key, Slot slot, StoreError& error) {
+    return statement(
+        seeks_[static_cast<std::size_t>(key + 1)][slot],
+        [&] { return key < 0 ? physicalSql(slot) : keyedSql(key, slot); }, error);
+}
+
+sqlite3_stmt* SqliteTable::prepareSeek(const Seek& seek, StoreError& error) {
+    if (seek.key < 0) {
+        const bool at = seek.bound != Bound::After;
+        const Slot slot = seek.forward ? (at ? ForwardAt : ForwardAfter) : (at ? BackwardAt : BackwardAfter);
+        sqlite3_stmt* prepared = keyStatement(-1, slot, error);
+        const RecordId start =
+            seek.forward ? std::numeric_limits<RecordId>::min() : std::numeric_limits<RecordId>::max();
+        if (prepared)
+            sqlite3_bind_int64(prepared, 1, seek.bound == Bound::Start ? start : seek.id);
+        return prepared;
+    }
+    if (seek.bound == Bound::Start || seek.bound == Bound::Value) {
+        sqlite3_stmt* prepared = keyStatement(seek.key, seek.forward ? ForwardValue : BackwardValue, error);
+        if (seek.bound == Bound::Value)
+            seekValue_ = seek.value;
+        else
+            seekValue_ = seek.forward ? std::string() : beyondEveryKey(keyWidth(file_, file_.keys[seek.key]));
+        if (prepared)
+            bindBlob(prepared, 1, seekValue_);
+        return prepared;
+    }
+    const bool at = seek.bound == Bound::At;
+    const Slot slot = seek.forward ? (at ? ForwardAt : ForwardAfter) : (at ? BackwardAt : BackwardAfter);
+    sqlite3_stmt* prepared = keyStatement(seek.key, slot, error);
+    seekValue_ = seek.value;
+    if (prepared) {
+        bindBlob(prepared, 1, seekValue_);
+        sqlite3_bind_int64(prepared, 2, seek.id);
+    }
+    return prepared;
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+StoreError SqliteTable::stepRow(sqlite3_stmt* prepared, int keyResult, Record& out, StoreError notFound) {
+    const int rc = sqlite3_step(prepared);
+    if (rc == SQLITE_DONE)
+        return notFound;
+    if (rc != SQLITE_ROW)
+        return sqliteError(connection_.handle(), rc);
+    if (StoreError error = decodeRow(prepared, codec_, scratch_.data(), keyResult, out); failed(error))
+        return error;
+    std::memcpy(file_.buffer, scratch_.data(), file_.bufferSize);
+    return ok();
+}
+
+StoreError SqliteTable::read(const Seek& seek, Record& out) {
+    const bool goesOn = readAhead_ && connection_.scanning(scan_, this) && seek.bound == Bound::After &&
+                        seek.key == scanSeek_.key && seek.forward == scanSeek_.forward &&
+                        seek.id == scanSeek_.id;
+    StoreError error;
+    sqlite3_stmt* prepared = scan_;
+    if (!goesOn) {
+        connection_.endScan();
+        scan_ = nullptr;
+        scanSeek_ = Seek{};
+        prepared = prepareSeek(seek, error);
+        if (!prepared)
+            return error;
+    }
+    StatementUse use(prepared);
+    error = stepRow(prepared, keyResultOf(seek.key), out, {ErrorCode::RecordNotAvailable});
+    if (readAhead_ && !failed(error)) {
+        use.keep();
+        scan_ = prepared;
+        scanSeek_ = Seek{seek.key, Bound::After, seek.forward, {}, out.id};
+        connection_.keepScan(prepared, this);
+    } else {
+        if (connection_.scanning(prepared, this))
+            connection_.endScan();
+        scan_ = nullptr;
+    }
+    return error;
+}
+
+StoreError SqliteTable::readEqual(int key, const std::string& value, Record& out) {
+    connection_.endScan();
+    StoreError error;
+    sqlite3_stmt* prepared = keyStatement(key, Equal, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    bindBlob(prepared, 1, value);
+    return stepRow(prepared, keyResultOf(key), out, {ErrorCode::RecordNotFound});
+}
+
+StoreError SqliteTable::readId(RecordId id, Record& out) {
+    connection_.endScan();
+    StoreError error;
+    sqlite3_stmt* prepared = keyStatement(-1, Equal, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    sqlite3_bind_int64(prepared, 1, id);
+    return stepRow(prepared, -1, out, {ErrorCode::RecordNotFound});
+}
+
+StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId except, bool& found) {
+    connection_.endScan();
+    StoreError error;
+    sqlite3_stmt* prepared = keyStatement(key, Other, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    bindBlob(prepared, 1, value);
+    sqlite3_bind_int64(prepared, 2, except);
+    const int rc = sqlite3_step(prepared);
+    found = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
+}
+
+StoreError SqliteTable::count(std::int64_t& records) {
+    connection_.endScan();
+    StoreError error;
+    sqlite3_stmt* prepared = statement(
+        count_, [&] { return "SELECT count(*) FROM " + schema_.table; }, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    const int rc = sqlite3_step(prepared);
+    if (rc != SQLITE_ROW)
+        return sqliteError(connection_.handle(), rc);
+    records = sqlite3_column_int64(prepared, 0);
+    return ok();
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+StoreError SqliteTable::stepWrite(sqlite3_stmt* prepared) {
+    const int rc = sqlite3_step(prepared);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? ok() : sqliteError(connection_.handle(), rc);
+}
+
+std::string SqliteTable::insertSql() const {
+    std::string sql = "INSERT INTO " + schema_.table + " (ver, chk";
+    std::string values = ") VALUES (1, ?1";
+    int parameter = 2;
+    for (const ColumnDecl& column : schema_.columns) {
+        sql += ", " + quoted(column.name);
+        values += ", ?" + std::to_string(parameter++);
+    }
+    for (const std::string& key : schema_.keyColumns) {
+        sql += ", " + quoted(key);
+        values += ", ?" + std::to_string(parameter++);
+    }
+    return sql + values + ")";
+}
+
+StoreError SqliteTable::insert(Record& out) {
+    connection_.endScan();
+    StoreError error;
+    sqlite3_stmt* prepared = statement(
+        insert_, [&] { return insertSql(); }, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    bindRow(prepared, codec_, file_, static_cast<const char*>(file_.buffer), keyValues_);
+    if (error = stepWrite(prepared); failed(error))
+        return error;
+    out.id = sqlite3_last_insert_rowid(connection_.handle());
+    out.version = 1;
+    return ok();
+}
+
+std::string SqliteTable::rewriteSql(bool watched) const {
+    std::string sql = "UPDATE " + schema_.table + " SET ver = coalesce(ver, 0) + 1, chk = ?1";
+    int parameter = 2;
+    for (const ColumnDecl& column : schema_.columns)
+        sql += ", " + quoted(column.name) + " = ?" + std::to_string(parameter++);
+    for (const std::string& key : schema_.keyColumns)
+        sql += ", " + quoted(key) + " = ?" + std::to_string(parameter++);
+    sql += " WHERE id = ?" + std::to_string(parameter);
+    if (watched)
+        sql += " AND ver IS ?" + std::to_string(parameter + 1);
+    return sql + " RETURNING ver";
+}
+
+StoreError SqliteTable::missingRecordError(RecordId id, bool watched) {
+    if (watched)
+        return {ErrorCode::RecordChanged};
+    StoreError error;
+    sqlite3_stmt* prepared = statement(
+        versionOf_, [&] { return "SELECT ver FROM " + schema_.table + " WHERE id = ?1"; }, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    sqlite3_bind_int64(prepared, 1, id);
+    const int rc = sqlite3_step(prepared);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return {rc == SQLITE_ROW ? ErrorCode::RecordChanged : ErrorCode::RecordNotFound};
+    return sqliteError(connection_.handle(), rc);
+}
+
+StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) {
+    connection_.endScan();
+    const bool watched = expectedVersion != nullptr;
+    StoreError error;
+    sqlite3_stmt* prepared = statement(
+        watched ? rewriteWatched_ : rewrite_, [&] { return rewriteSql(watched); }, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    const int parameter =
+        bindRow(prepared, codec_, file_, static_cast<const char*>(file_.buffer), keyValues_);
+    sqlite3_bind_int64(prepared, parameter, id);
+    if (watched)
+        sqlite3_bind_int64(prepared, parameter + 1, *expectedVersion);
+    const int rc = sqlite3_step(prepared);
+    if (rc == SQLITE_ROW) {
+        newVersion = sqlite3_column_int64(prepared, 0);
+        return ok();
+    }
+    if (rc != SQLITE_DONE)
+        return sqliteError(connection_.handle(), rc);
+    return missingRecordError(id, watched);
+}
+
+StoreError SqliteTable::erase(RecordId id, const std::int64_t* expectedVersion) {
+    connection_.endScan();
+    const bool watched = expectedVersion != nullptr;
+    StoreError error;
+    sqlite3_stmt* prepared = statement(
+        watched ? eraseWatched_ : erase_,
+        [&] { return "DELETE FROM " + schema_.table + " WHERE id = ?1" + (watched ? " AND ver IS ?2" : ""); },
+        error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    sqlite3_bind_int64(prepared, 1, id);
+    if (watched)
+        sqlite3_bind_int64(prepared, 2, *expectedVersion);
+    if (error = stepWrite(prepared); failed(error))
+        return error;
+    return sqlite3_changes(connection_.handle()) > 0 ? ok() : missingRecordError(id, watched);
+}
+
+// ---- maintenance -------------------------------------------------------------------------------
+
+StoreError SqliteTable::build(const BuildProgress& progress) {
+    connection_.endScan();
+    return rebuildTable(connection_, schema_, file_, progress);
+}
+
+StoreError SqliteTable::pack() {
+    return connection_.exec("VACUUM");
+}
+
+StoreError SqliteTable::stream() {
+    const StoreError error = connection_.beginStream();
+    streamed_ = streamed_ || !failed(error);
+    return error;
+}
+
+StoreError SqliteTable::flush() {
+    streamed_ = false;
+    return connection_.endStream();
+}
+
+void SqliteTable::setReadAhead(bool on) {
+    readAhead_ = on;
+    if (!on && connection_.scanning(scan_, this))
+        connection_.endScan();
+    if (!on)
+        scan_ = nullptr;
+}
+
+// ---- opening -----------------------------------------------------------------------------------
+
+StoreError SqliteTable::verify() {
+    return verifySchema(connection_, schema_, file_);
+}
+
+StoreError SqliteTable::rewriteRow(RecordId id, const char* row) {
+    StoreError error;
+    sqlite3_stmt* prepared = statement(
+        rewrite_, [&] { return rewriteSql(false); }, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    const int parameter = bindRow(prepared, codec_, file_, row, keyValues_);
+    sqlite3_bind_int64(prepared, parameter, id);
+    return stepWrite(prepared);
+}
+
+StoreError SqliteTable::repairUnchecked() {
+    if (mode_.access != Access::ReadWrite)
+        return ok();
+    return repairUncheckedRows(connection_, schema_, file_, codec_,
+                               [this](RecordId id, const char* row) { return rewriteRow(id, row); });
+}
+
+} // namespace orv::store::backend

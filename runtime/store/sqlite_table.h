@@ -1,0 +1,90 @@
+#pragma once
+// One task's open instance of a record file in the SQLite back end.
+
+#include "store/backend.h"
+#include "store/codec.h"
+#include "store/share_lock.h"
+#include "store/sqlite_connection.h"
+#include "store/sqlite_schema.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orv::store::backend {
+
+class SqliteTable final : public Table {
+public:
+    SqliteTable(Connection& connection, const FileDecl& file, const QString& label, OpenMode mode,
+                ShareLock lock, std::function<void(Connection&)> release);
+    ~SqliteTable() override;
+
+    // 2 no such table, 47 another layout, 46 other keys or missing key indexes.
+    StoreError verify();
+    // Puts right the key values and checksums of rows another program wrote; 46 when such a row
+    // duplicates a unique key. Only with write access.
+    StoreError repairUnchecked();
+    Connection& connection() const { return connection_; }
+
+    StoreError read(const Seek& seek, Record& out) override;
+    StoreError readEqual(int key, const std::string& value, Record& out) override;
+    StoreError readId(RecordId id, Record& out) override;
+    StoreError insert(Record& out) override;
+    StoreError update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) override;
+    StoreError erase(RecordId id, const std::int64_t* expectedVersion) override;
+    StoreError holdsOther(int key, const std::string& value, RecordId except, bool& found) override;
+    StoreError count(std::int64_t& records) override;
+    StoreError build(const BuildProgress& progress) override;
+    StoreError pack() override;
+    StoreError stream() override;
+    StoreError flush() override;
+    void setReadAhead(bool on) override;
+
+private:
+    enum Slot {
+        ForwardValue,
+        BackwardValue,
+        ForwardAt,
+        ForwardAfter,
+        BackwardAt,
+        BackwardAfter,
+        Equal,
+        Other,
+        Slots
+    };
+
+    sqlite3_stmt* keyStatement(int key, Slot slot, StoreError& error);
+    template <class MakeSql>
+    sqlite3_stmt* statement(std::optional<sqlite3_stmt*>& cached, MakeSql makeSql, StoreError& error);
+    std::string keyedSql(int key, Slot slot) const;
+    std::string physicalSql(Slot slot) const;
+    sqlite3_stmt* prepareSeek(const Seek& seek, StoreError& error);
+    StoreError stepRow(sqlite3_stmt* statement, int keyResult, Record& out, StoreError notFound);
+    StoreError stepWrite(sqlite3_stmt* statement);
+    StoreError missingRecordError(RecordId id, bool watched);
+    std::string insertSql() const;
+    std::string rewriteSql(bool watched) const;
+    StoreError rewriteRow(RecordId id, const char* row);
+    int keyResultOf(int key) const;
+
+    Connection& connection_;
+    const FileDecl& file_;
+    OpenMode mode_;
+    ShareLock lock_;
+    std::function<void(Connection&)> release_;
+    TableSchema schema_;
+    RowCodec codec_;
+    std::vector<char> scratch_;
+    std::vector<std::optional<std::string>> keyValues_;
+    std::string seekValue_; // the key value a kept scan was bound to
+    std::vector<std::array<std::optional<sqlite3_stmt*>, Slots>> seeks_; // [key + 1]: physical first
+    std::optional<sqlite3_stmt*> insert_, rewrite_, rewriteWatched_, erase_, eraseWatched_, versionOf_,
+        count_;
+    bool readAhead_ = false;
+    bool streamed_ = false;
+    sqlite3_stmt* scan_ = nullptr;
+    Seek scanSeek_;
+};
+
+} // namespace orv::store::backend

@@ -1,0 +1,555 @@
+// The driver's front end: the task's open files, positions, change watch and current error over
+// a back end's session.
+
+#include "store/store.h"
+
+#include "store/backend.h"
+#include "store/codec.h"
+#include "tasks/task_context.h"
+
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace orv::store {
+namespace {
+
+using backend::Bound;
+using backend::Record;
+using backend::Seek;
+
+struct FileState {
+    std::unique_ptr<backend::Table> table;
+    OpenMode mode;
+    Seek cursor; // where the next read starts; `forward` is set per read
+    RecordId current = 0;
+    bool watchArmed = false;
+    bool watched = false;
+    RecordId watchedId = 0;
+    std::int64_t watchedVersion = 0;
+    int recoverSeconds = 0;
+    bool quickScan = false;
+};
+
+struct TaskStore {
+    std::unique_ptr<backend::Session> session = backend::makeSqliteSession();
+    // Declared after the session: the open tables go first.
+    std::unordered_map<const FileDecl*, FileState> files;
+    StoreError error;
+};
+
+TaskStore& task() {
+    return taskLocal<TaskStore>();
+}
+
+ErrorCode report(StoreError error) {
+    TaskStore& store = task();
+    store.error = std::move(error);
+    return store.error.code;
+}
+
+ErrorCode report(ErrorCode code) {
+    return report(StoreError{code});
+}
+
+FileState& stateOf(const FileDecl& file) {
+    return task().files[&file];
+}
+
+// The state of an open file, or null.
+FileState* openState(const FileDecl& file) {
+    auto& files = task().files;
+    const auto found = files.find(&file);
+    return found != files.end() && found->second.table ? &found->second : nullptr;
+}
+
+const char* bufferOf(const FileDecl& file) {
+    return static_cast<const char*>(file.buffer);
+}
+
+void forgetCurrent(FileState& state) {
+    state.current = 0;
+    state.watchArmed = false;
+    state.watched = false;
+}
+
+void noteRead(FileState& state, const Record& record) {
+    state.current = record.id;
+    state.watched = state.watchArmed;
+    state.watchedId = record.id;
+    state.watchedVersion = record.version;
+    state.watchArmed = false;
+}
+
+const std::int64_t* expectedVersion(const FileState& state) {
+    return state.watched && state.watchedId == state.current ? &state.watchedVersion : nullptr;
+}
+
+std::pair<QString, QString> locate(const FileDecl& file) {
+    const RecordFileName name = splitRecordFileName(fileName(file));
+    return {name.databasePath, name.table.isEmpty() ? QString::fromUtf8(file.label) : name.table};
+}
+
+// ---- position strings: "KEYNAME:id:hex of the key value", or "*:id" for physical order ---------
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+std::string toHex(const std::string& bytes) {
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (char byte : bytes) {
+        hex.push_back(hexDigits[static_cast<unsigned char>(byte) >> 4]);
+        hex.push_back(hexDigits[static_cast<unsigned char>(byte) & 0xF]);
+    }
+    return hex;
+}
+
+bool fromHex(std::string_view hex, std::string& bytes) {
+    if (hex.size() % 2 != 0)
+        return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (ec != std::errc() || end != hex.data() + i + 2)
+            return false;
+        bytes.push_back(static_cast<char>(value));
+    }
+    return true;
+}
+
+struct ParsedPosition {
+    std::string key; // "*" for physical order
+    RecordId id = 0;
+    std::string value;
+};
+
+bool parsePosition(const Position& position, ParsedPosition& out) {
+    const std::size_t first = position.find(':');
+    if (first == std::string::npos || first == 0)
+        return false;
+    out.key = position.substr(0, first);
+    const std::size_t second = position.find(':', first + 1);
+    const std::string_view id = std::string_view(position).substr(first + 1, second - first - 1);
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), out.id);
+    if (ec != std::errc() || end != id.data() + id.size())
+        return false;
+    if (out.key == "*")
+        return second == std::string::npos;
+    return second != std::string::npos && fromHex(std::string_view(position).substr(second + 1), out.value);
+}
+
+Position keyPosition(const KeyDecl& key, RecordId id, const std::string& value) {
+    return std::string(key.name) + ":" + std::to_string(id) + ":" + toHex(value);
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+ErrorCode readOn(const FileDecl& file, bool forward) {
+    FileState* state = openState(file);
+    if (!state)
+        return report(ErrorCode::FileNotOpen);
+    Seek seek = state->cursor;
+    seek.forward = forward;
+    Record record;
+    const StoreError error = state->table->read(seek, record);
+    if (error.code == ErrorCode::None) {
+        state->cursor = Seek{seek.key, Bound::After, forward, std::move(record.key), record.id};
+        noteRead(*state, record);
+    } else {
+        state->watchArmed = false;
+    }
+    return report(error);
+}
+
+template <class Read> ErrorCode readWith(const FileDecl& file, Read read) {
+    FileState* state = openState(file);
+    if (!state)
+        return report(ErrorCode::FileNotOpen);
+    Record record;
+    const StoreError error = read(*state->table, record);
+    if (error.code == ErrorCode::None)
+        noteRead(*state, record);
+    else
+        state->watchArmed = false;
+    return report(error);
+}
+
+// The open state of the file a key belongs to, with the key's index; null when not open (the
+// current error then says why).
+FileState* keyState(const KeyDecl& key, int& index) {
+    if (!key.file) {
+        report(ErrorCode::InvalidKeyLength);
+        return nullptr;
+    }
+    FileState* state = openState(*key.file);
+    index = keyIndex(*key.file, key);
+    if (!state)
+        report(ErrorCode::FileNotOpen);
+    else if (index < 0)
+        report(ErrorCode::InvalidKeyLength);
+    return index < 0 ? nullptr : state;
+}
+
+ErrorCode setCursor(const FileDecl& file, Seek seek) {
+    FileState* state = openState(file);
+    if (!state)
+        return report(ErrorCode::FileNotOpen);
+    state->cursor = std::move(seek);
+    return report(ErrorCode::None);
+}
+
+// Write access to an open file: the state, or null with the error reported.
+FileState* writableState(const FileDecl& file) {
+    FileState* state = openState(file);
+    if (!state)
+        report(ErrorCode::FileNotOpen);
+    else if (state->mode.access != Access::ReadWrite)
+        report(ErrorCode::AccessDenied);
+    else
+        return state;
+    return nullptr;
+}
+
+FileState* exclusiveState(const FileDecl& file) {
+    FileState* state = writableState(file);
+    if (state && state->mode.share != Share::DenyAll) {
+        report(ErrorCode::ExclusiveAccessRequired);
+        return nullptr;
+    }
+    return state;
+}
+
+} // namespace
+
+// ---- the current error -------------------------------------------------------------------------
+
+const StoreError& currentError() {
+    return task().error;
+}
+
+void setCurrentError(const StoreError& error) {
+    task().error = error;
+}
+
+ErrorCode errorCode() {
+    return task().error.code;
+}
+
+QString errorText() {
+    const StoreError& error = task().error;
+    return error.code == ErrorCode::FileSystemError && !error.systemText.isEmpty() ? error.systemText
+                                                                                   : errorText(error.code);
+}
+
+int errorNumber() {
+    const StoreError& error = task().error;
+    return error.code == ErrorCode::FileSystemError && error.systemCode != 0 ? error.systemCode
+                                                                             : static_cast<int>(error.code);
+}
+
+QString errorDescription() {
+    if (errorCode() == ErrorCode::None)
+        return {};
+    return errorText() + QStringLiteral(" (") + QString::number(errorNumber()) + QStringLiteral(")");
+}
+
+// ---- opening -----------------------------------------------------------------------------------
+
+ErrorCode open(const FileDecl& file, OpenMode mode) {
+    FileState& state = stateOf(file);
+    if (state.table)
+        return report(ErrorCode::FileAlreadyOpen);
+    if (fileName(file).isEmpty())
+        return report(ErrorCode::FileNotFound);
+    const auto [database, table] = locate(file);
+    const int wait = std::exchange(state.recoverSeconds, 0);
+    const StoreError error = task().session->open(database, table, file, mode, wait, state.table);
+    if (state.table) {
+        state.mode = mode;
+        state.cursor = Seek{};
+        forgetCurrent(state);
+        state.table->setReadAhead(state.quickScan);
+    }
+    return report(error);
+}
+
+ErrorCode create(const FileDecl& file) {
+    if (fileName(file).isEmpty())
+        return report(ErrorCode::FileNotFound);
+    const auto [database, table] = locate(file);
+    return report(task().session->create(database, table, file));
+}
+
+ErrorCode close(const FileDecl& file) {
+    FileState* state = openState(file);
+    if (!state)
+        return report(ErrorCode::FileNotOpen);
+    state->table.reset();
+    forgetCurrent(*state);
+    return report(ErrorCode::None);
+}
+
+bool isOpen(const FileDecl& file) {
+    return openState(file) != nullptr;
+}
+
+ErrorCode convert(const FileDecl& file) {
+    if (openState(file))
+        return report(ErrorCode::FileAlreadyOpen);
+    if (fileName(file).isEmpty())
+        return report(ErrorCode::FileNotFound);
+    const auto [database, table] = locate(file);
+    return report(task().session->convert(database, table, file));
+}
+
+void clear(const FileDecl& file) {
+    auto* buffer = static_cast<char*>(file.buffer);
+    std::memset(buffer, 0, file.bufferSize);
+    for (const FieldDecl& field : file.fields) {
+        if (field.type == FieldType::String || field.type == FieldType::Memo)
+            std::memset(buffer + field.offset, ' ', std::size_t(field.size) * field.elements);
+    }
+    forgetCurrent(stateOf(file));
+}
+
+// ---- positioning and reading -------------------------------------------------------------------
+
+ErrorCode setToStart(const FileDecl& file) {
+    return setCursor(file, Seek{-1, Bound::Start});
+}
+
+ErrorCode setToStart(const KeyDecl& key) {
+    int index = 0;
+    if (!keyState(key, index))
+        return errorCode();
+    return setCursor(*key.file, Seek{index, Bound::Start});
+}
+
+ErrorCode setToValue(const KeyDecl& key) {
+    int index = 0;
+    if (!keyState(key, index))
+        return errorCode();
+    const FileDecl& file = *key.file;
+    return setCursor(file,
+                     Seek{index, Bound::Value, true, *encodeKey(file, key, bufferOf(file), KeyUse::Seek)});
+}
+
+ErrorCode setToPosition(const KeyDecl& key, const Position& position) {
+    int index = 0;
+    if (!keyState(key, index))
+        return errorCode();
+    ParsedPosition parsed;
+    if (!parsePosition(position, parsed) || parsed.key != key.name ||
+        parsed.value.size() != keyWidth(*key.file, key))
+        return report(ErrorCode::InvalidKeyLength);
+    return setCursor(*key.file, Seek{index, Bound::At, true, std::move(parsed.value), parsed.id});
+}
+
+ErrorCode setToRecord(const FileDecl& file, RecordId id) {
+    return setCursor(file, Seek{-1, Bound::At, true, {}, id});
+}
+
+ErrorCode next(const FileDecl& file) {
+    return readOn(file, true);
+}
+
+ErrorCode previous(const FileDecl& file) {
+    return readOn(file, false);
+}
+
+ErrorCode get(const KeyDecl& key) {
+    int index = 0;
+    if (!keyState(key, index))
+        return errorCode();
+    const FileDecl& file = *key.file;
+    const std::optional<std::string> value = encodeKey(file, key, bufferOf(file));
+    if (!value)
+        return report(ErrorCode::RecordNotFound); // a left-out value is in no record of the key
+    return readWith(
+        file, [&](backend::Table& table, Record& record) { return table.readEqual(index, *value, record); });
+}
+
+ErrorCode get(const FileDecl& file, RecordId id) {
+    return readWith(file, [&](backend::Table& table, Record& record) { return table.readId(id, record); });
+}
+
+ErrorCode get(const FileDecl& file, const Position& position) {
+    ParsedPosition parsed;
+    if (!openState(file))
+        return report(ErrorCode::FileNotOpen);
+    if (!parsePosition(position, parsed))
+        return report(ErrorCode::RecordNotFound);
+    return get(file, parsed.id);
+}
+
+RecordId recordId(const FileDecl& file) {
+    const auto& files = task().files;
+    const auto found = files.find(&file);
+    return found == files.end() ? 0 : found->second.current;
+}
+
+Position position(const FileDecl& file) {
+    const FileState* state = openState(file);
+    if (!state || state->cursor.key < 0)
+        return "*:" + std::to_string(recordId(file));
+    const KeyDecl& key = file.keys[static_cast<std::size_t>(state->cursor.key)];
+    if (state->cursor.bound == Bound::After && state->cursor.id == state->current)
+        return keyPosition(key, state->current, state->cursor.value); // as stored
+    return position(key);
+}
+
+Position position(const KeyDecl& key) {
+    if (!key.file)
+        return {};
+    const FileDecl& file = *key.file;
+    return keyPosition(key, recordId(file), *encodeKey(file, key, bufferOf(file), KeyUse::Seek));
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+ErrorCode add(const FileDecl& file) {
+    FileState* state = writableState(file);
+    if (!state)
+        return errorCode();
+    Record record;
+    const StoreError error = state->table->insert(record);
+    if (error.code == ErrorCode::None) {
+        forgetCurrent(*state);
+        state->current = record.id;
+    }
+    return report(error);
+}
+
+ErrorCode put(const FileDecl& file) {
+    FileState* state = writableState(file);
+    if (!state)
+        return errorCode();
+    if (state->current == 0)
+        return report(ErrorCode::RecordNotAvailable);
+    std::int64_t version = 0;
+    const StoreError error = state->table->update(state->current, expectedVersion(*state), version);
+    if (error.code == ErrorCode::None)
+        state->watchedVersion = version;
+    return report(error);
+}
+
+ErrorCode remove(const FileDecl& file) {
+    FileState* state = writableState(file);
+    if (!state)
+        return errorCode();
+    if (state->current == 0)
+        return report(ErrorCode::RecordNotAvailable);
+    const StoreError error = state->table->erase(state->current, expectedVersion(*state));
+    if (error.code == ErrorCode::None)
+        forgetCurrent(*state);
+    return report(error);
+}
+
+bool duplicate(const KeyDecl& key) {
+    int index = 0;
+    FileState* state = keyState(key, index);
+    if (!state)
+        return false;
+    const std::optional<std::string> value = encodeKey(*key.file, key, bufferOf(*key.file));
+    bool found = false;
+    if (value)
+        report(state->table->holdsOther(index, *value, state->current, found));
+    else
+        report(ErrorCode::None);
+    return found;
+}
+
+std::int64_t records(const FileDecl& file) {
+    FileState* state = openState(file);
+    if (!state) {
+        report(ErrorCode::FileNotOpen);
+        return -1;
+    }
+    std::int64_t count = 0;
+    return report(state->table->count(count)) == ErrorCode::None ? count : -1;
+}
+
+ErrorCode watch(const FileDecl& file) {
+    FileState* state = openState(file);
+    if (!state)
+        return report(ErrorCode::FileNotOpen);
+    state->watchArmed = true;
+    return report(ErrorCode::None);
+}
+
+// ---- maintenance -------------------------------------------------------------------------------
+
+ErrorCode build(const FileDecl& file, const BuildProgress& progress) {
+    FileState* state = exclusiveState(file);
+    return state ? report(state->table->build(progress)) : errorCode();
+}
+
+ErrorCode pack(const FileDecl& file) {
+    FileState* state = exclusiveState(file);
+    return state ? report(state->table->pack()) : errorCode();
+}
+
+ErrorCode stream(const FileDecl& file) {
+    FileState* state = writableState(file);
+    return state ? report(state->table->stream()) : errorCode();
+}
+
+ErrorCode flush(const FileDecl& file) {
+    FileState* state = openState(file);
+    return state ? report(state->table->flush()) : report(ErrorCode::FileNotOpen);
+}
+
+// ---- transaction frame -------------------------------------------------------------------------
+
+ErrorCode beginTransaction(std::initializer_list<const FileDecl*> files, int waitSeconds) {
+    if (task().session->inTransaction())
+        return report(ErrorCode::AccessDenied);
+    std::vector<backend::Table*> tables;
+    for (const FileDecl* file : files) {
+        FileState* state = writableState(*file);
+        if (!state)
+            return errorCode();
+        tables.push_back(state->table.get());
+    }
+    return report(task().session->begin(tables, waitSeconds));
+}
+
+ErrorCode commit() {
+    if (!task().session->inTransaction())
+        return report(ErrorCode::AccessDenied);
+    return report(task().session->commit());
+}
+
+ErrorCode rollback() {
+    if (!task().session->inTransaction())
+        return report(ErrorCode::AccessDenied);
+    return report(task().session->rollback());
+}
+
+bool inTransaction() {
+    return task().session->inTransaction();
+}
+
+// ---- driver options ----------------------------------------------------------------------------
+
+QString sendOption(const FileDecl& file, const QString& option) {
+    report(ErrorCode::None);
+    const QString text = option.trimmed().toUpper();
+    if (text == QLatin1String("HELD"))
+        return QStringLiteral("OFF");
+    const QString name = text.section(QLatin1Char('='), 0, 0).trimmed();
+    const QString value = text.section(QLatin1Char('='), 1).trimmed();
+    FileState& state = stateOf(file);
+    if (name == QLatin1String("QUICKSCAN")) {
+        state.quickScan = value == QLatin1String("ON");
+        if (state.table)
+            state.table->setReadAhead(state.quickScan);
+    } else if (name == QLatin1String("RECOVER")) {
+        state.recoverSeconds = std::max(value.toInt(), 0);
+    }
+    return {};
+}
+
+} // namespace orv::store
