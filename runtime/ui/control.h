@@ -9,10 +9,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <QWidget>
 
 namespace orv::ui {
 
@@ -29,7 +29,7 @@ public:
     const ControlLayout& layout() const { return layout_; }
     Window& window() const { return window_; }
     // The Qt widget that shows it (tests drive it with QTest through this).
-    QWidget* widget() const { return widget_; }
+    QWidget* widget() const { return widget_.data(); }
 
     // Entry: the text as shown; buttons, prompts, strings, check boxes, options, tabs: the caption;
     // text box: the contents; drop-down: the chosen item.
@@ -44,8 +44,8 @@ public:
     // the picture's gives the empty value.
     virtual QString textValue() const;
     virtual void setTextValue(const QString& value);
-    virtual Decimal number() const;
-    virtual void setNumber(const Decimal& value);
+    virtual Decimal decimal() const;
+    virtual void setDecimal(const Decimal& value);
     virtual int day() const;
     virtual void setDay(int day);
     virtual int clock() const;
@@ -68,10 +68,11 @@ public:
     // taken as the user's; returns whether the picture accepted the text. Other kinds: true.
     virtual bool accept();
 
-    bool enabled() const;
-    void setEnabled(bool enabled);
-    bool hidden() const;
-    void setHidden(bool hidden);
+    // Its own state, whether or not its window is disabled for a called procedure.
+    bool enabled() const { return enabled_; }
+    virtual void setEnabled(bool enabled);
+    bool hidden() const { return hidden_; }
+    virtual void setHidden(bool hidden);
     // Shown: not hidden and on the visible tab, in an open window.
     bool visible() const;
     bool readOnly() const { return readOnly_; }
@@ -86,7 +87,7 @@ public:
     QFont font() const;
     void setFont(const FontSpec& font);
 
-    QString tip() const;
+    QString tip() const { return layout_.tip; }
     void setTip(const QString& tip);
     QString statusText() const { return status_; }
     void setStatusText(const QString& text) { status_ = text; }
@@ -94,25 +95,35 @@ public:
     // Puts the keyboard focus on it (raising Selected when it is not the control focused last).
     void focus();
     bool hasFocus() const;
+    // Whether Tab stops on it and focus() reaches it (kind, enabled, shown, not `skip`).
+    bool focusable() const;
 
     // Keys raised as AlertKey events when pressed while it has the focus (ui/keys.h).
     void alertKey(int key);
     void removeAlertKey(int key);
     bool alerts(int key) const;
 
+    // For the window machinery: the user left the control for another one of its window.
+    virtual void left() {}
+    // The widget that takes the keyboard focus for it.
+    virtual QWidget* focusWidget() const { return widget(); }
+
 protected:
     Control(Window& window, const ControlLayout& layout, QWidget* widget);
-    // Applies background_ and textColour_ to the widget's palette roles for its kind.
+    // Applies background_ and textColour_ to the palette roles the widget's kind paints with.
     virtual void applyColours();
+    void applyFont(const FontSpec& font);
 
     Window& window_;
     ControlLayout layout_;
-    QWidget* widget_;
+    QPointer<QWidget> widget_;
     Picture picture_;
     QColor background_;
     QColor textColour_;
     QString status_;
     bool readOnly_ = false;
+    bool enabled_ = true;
+    bool hidden_ = false;
     std::vector<int> alertKeys_;
 };
 

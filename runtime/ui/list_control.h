@@ -7,7 +7,9 @@
 //   Page Up / Page Down, clicks on the scroll bar's track       ScrollPageUp / ScrollPageDown
 //   Ctrl+Home / Ctrl+End                                       ScrollTop / ScrollBottom
 //   dragging the scroll bar's thumb and letting it go          ScrollDrag, value 0..100
-// Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight.
+// Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight. Keys
+// that yield a character and are not alerted otherwise raise AlertKey with that character, so a
+// locator can follow typing.
 
 #include "ui/control.h"
 #include "values/list_format.h"
@@ -18,8 +20,6 @@ namespace orv::ui {
 
 class ListControl : public Control {
 public:
-    using Control::Control;
-
     // The columns; a text that does not parse leaves the format as it was and returns false.
     bool setFormat(const QString& format);
     // The format as the list shows it now, with the column widths the user dragged.

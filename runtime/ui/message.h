@@ -25,6 +25,8 @@ class QMessageBox;
 
 namespace orv::ui {
 
+class Window;
+
 // Button codes; a set of buttons is the sum of its codes.
 enum Button : int {
     ButtonOk = 1,
@@ -63,13 +65,21 @@ public:
     int await_resume() const { return answer_; }
 
 private:
+    friend MessageAwaiter halt(const QString& text);
+    class EscapeGuard;
+
+    MessageAwaiter(MessageSpec spec, bool halts);
+    void showBox();
     void finish(int answer);
+    void release();
 
     MessageSpec spec_;
+    bool halts_ = false;
     TaskContext* task_ = nullptr;
     std::coroutine_handle<> waiter_;
-    std::unique_ptr<QMessageBox> box_;
-    QPointer<QWidget> disabledWindow_;
+    QPointer<QMessageBox> box_;
+    std::unique_ptr<EscapeGuard> escapeGuard_;
+    Window* disabledWindow_ = nullptr;
     int answer_ = 0;
     int closeDownListener_ = -1;
 };
@@ -80,13 +90,16 @@ private:
 
 // The escape answer of a set of buttons (see above); 0 when the box cannot be escaped.
 int escapeAnswer(int buttons);
+// The button that has the focus on opening: the spec's default when it is one of its buttons.
 int defaultAnswer(const MessageSpec& spec);
 
 // The final box of an unrecoverable error: caption "Halt", `text`, an OK button; when it is
 // answered the program ends at once with exit code 0, saving nothing. Never resumes its awaiter.
 [[nodiscard]] MessageAwaiter halt(const QString& text);
 
-// What halt() does after the box is answered; tests replace it (the default ends the process).
-void setHaltAction(void (*action)());
+// What halt() does after the box is answered; tests replace it (the default ends the process
+// at once with exit code 0).
+using HaltAction = void (*)();
+void setHaltAction(HaltAction action);
 
 } // namespace orv::ui

@@ -34,6 +34,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <coroutine>
@@ -42,11 +43,15 @@
 #include <memory>
 #include <vector>
 
+class QCloseEvent;
+class QTimer;
 class QWidget;
 
 namespace orv::ui {
 
 class WindowWidget;
+class ControlFilter;
+class FrameFilter;
 
 // A window's place on the screen in dialog units of its own font: position of its frame within
 // the frame's document area (or the screen), size of its client area. When maximised or
@@ -118,10 +123,6 @@ public:
     void setFormKeys(int firstButton) { formKeysFrom_ = firstButton; }
     int formKeys() const { return formKeysFrom_; }
 
-    // The key that caused the event delivered last (0 after none); a procedure may reset it.
-    int pendingKey() const { return pendingKey_; }
-    void setPendingKey(int key) { pendingKey_ = key; }
-
     Placement placement() const;
     void setPlacement(const Placement& placement);
     bool resizable() const { return layout_.resizable && !layout_.dialog; }
@@ -141,21 +142,36 @@ public:
     const WindowLayout& layout() const { return layout_; }
     const DialogUnits& units() const { return *units_; }
 
-    // For the window machinery (ui/window.cpp, ui/control.cpp): not for procedures.
-    void raise(const Event& event);
+    // For the window machinery (ui/window.cpp, ui/controls.cpp): not for procedures.
     void controlFocused(Control& control);
     bool handleKey(Control* control, int key, const QString& text);
+    bool claimsKey(const Control* control, int key) const;
     bool isDisabledForCallee() const { return disabledForCallee_; }
     void setDisabledForCallee(bool disabled);
     void restoreFocus();
+    void clientResized();
+    void frameMoved();
+    bool userMayClose(QCloseEvent* event);
+    void activatedByUser();
 
 private:
     void build();
+    void addControl(const ControlLayout& controlLayout);
+    void place(Control& control);
+    void layOutAnchored();
+    void linkPrompts();
+    void buildStatusBar();
+    void showFrame();
+    void activate();
+    void calleeEnded();
+    void taskClosingDown();
+    void showStatus(const QString& text);
     void wake();
     Event takeEvent();
-    bool translateFormKey(Control* control, int& key) const;
+    int translatedKey(const Control* control, int key) const;
+    bool enter(Control* control, int key);
     bool moveFocus(Control* from, bool forward);
-    void pressButton(int number, int key);
+    void pressButton(Control& button, int key);
     Control* firstFocusable() const;
     Control* defaultButton() const;
     Control* cancelButton() const;
@@ -164,26 +180,39 @@ private:
     WindowLayout layout_;
     TaskContext* task_;
     std::unique_ptr<DialogUnits> units_;
-    QPointer<WindowWidget> client_;
+    QPointer<WindowWidget> widget_;
+    QPointer<QWidget> client_;
     QPointer<QWidget> frame_;
+    QPointer<QTimer> timer_;
+    std::unique_ptr<ControlFilter> filter_;
+    std::unique_ptr<FrameFilter> frameFilter_;
     std::map<int, std::unique_ptr<Control>> controls_;
     std::deque<Event> events_;
     std::coroutine_handle<> waiter_;
     std::vector<int> alertKeys_;
+    QSize lastSize_;
+    QRect normal_;
     int lastFocused_ = 0;
     int formKeysFrom_ = 0;
-    int pendingKey_ = 0;
     int timerHundredths_ = 0;
     int closeDownListener_ = -1;
     bool opened_ = false;
     bool closed_ = false;
     bool closeDownDelivered_ = false;
     bool disabledForCallee_ = false;
+    bool activating_ = false;
 };
+
+// The key code that caused the last event delivered in the running task (0 after none); it
+// survives into called procedures, which may reset it.
+int pendingKey();
+void setPendingKey(int key);
 
 // Every open window, oldest first (tests and the one-instance rule look through them).
 std::vector<Window*> openWindows();
 // The most recently opened window of `procedure`, or nullptr.
 Window* findWindow(const QString& procedure);
+// The window the task uses now: the last one it opened that is still open; nullptr if none.
+Window* windowInUse(TaskContext& task);
 
 } // namespace orv::ui

@@ -1,0 +1,102 @@
+#include "ui/frame.h"
+
+#include "tasks/task_runner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace orv::ui {
+namespace {
+
+QPointer<QMdiArea>& area() {
+    static QPointer<QMdiArea> documentArea;
+    return documentArea;
+}
+
+QPointer<QStatusBar>& statusBar() {
+    static QPointer<QStatusBar> bar;
+    return bar;
+}
+
+IconResolver& resolver() {
+    static IconResolver current;
+    return current;
+}
+
+QIcon resourceIcon(const QString& name) {
+    QString bare = name.startsWith(u'~') ? name.mid(1) : name;
+    for (const QString& candidate :
+         {":/icons/" + bare, ":/icons/" + QFileInfo(bare).completeBaseName() + ".png"})
+        if (QFile::exists(candidate))
+            return QIcon(candidate);
+    return {};
+}
+
+} // namespace
+
+void connectDocumentArea(QMdiArea* documentArea); // window.cpp: activation events
+
+void setDocumentArea(QMdiArea* documentArea) {
+    area() = documentArea;
+    if (documentArea)
+        connectDocumentArea(documentArea);
+}
+
+QMdiArea* documentArea() {
+    return area();
+}
+
+void setFrameStatusBar(QStatusBar* bar) {
+    statusBar() = bar;
+}
+
+QStatusBar* frameStatusBar() {
+    return statusBar();
+}
+
+void setIconResolver(IconResolver iconResolver) {
+    resolver() = std::move(iconResolver);
+}
+
+QIcon resolveIcon(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    return resolver() ? resolver()(name) : resourceIcon(name);
+}
+
+void reportTaskFailuresInMessageBoxes() {
+    setTaskFailureReporter([](const QString& taskName, const QString& what) {
+        qCritical("Task %s failed: %s", qPrintable(taskName), qPrintable(what));
+        QWidget* parent = area() ? area()->window() : nullptr;
+        auto* box = new QMessageBox(
+            QMessageBox::Critical, QStringLiteral("Program Error"),
+            QStringLiteral("%1 ended because of an unexpected error:\n%2").arg(taskName, what),
+            QMessageBox::Ok, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
+QString platformFontFamily(const QString& layoutFamily) {
+    static const std::pair<const char*, const char*> substitutes[] = {
+        {"Times New Roman", "Liberation Serif"},
+        {"Verdana", "DejaVu Sans"},
+        {"FixedSys", "Liberation Mono"},
+        {"Courier New", "Liberation Mono"},
+        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "DejaVu Sans"},
+        {"Tahoma", "DejaVu Sans"},
+        {"Microsoft Sans Serif", "DejaVu Sans"},
+    };
+    for (const auto& [windowsName, platformName] : substitutes)
+        if (layoutFamily.compare(QLatin1String(windowsName), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(platformName);
+    return layoutFamily;
+}
+
+} // namespace orv::ui

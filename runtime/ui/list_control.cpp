@@ -1,0 +1,319 @@
+#include "ui/list_control.h"
+
+#include "ui/controls_internal.h"
+#include "ui/keys.h"
+#include "ui/window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QWheelEvent>
+
+namespace orv::ui {
+namespace {
+
+Qt::Alignment cellAlignment(ColumnAlign align) {
+    switch (align) {
+    case ColumnAlign::Right:
+    case ColumnAlign::Decimal:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ColumnAlign::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ColumnAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The widget of a list: the page's table and a scroll bar of its own that only reports.
+class ListWidget : public QWidget {
+public:
+    explicit ListWidget(QWidget* parent)
+        : QWidget(parent), table(new QTableWidget(this)), bar(new QScrollBar(this)) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(table);
+        layout->addWidget(bar);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setShowGrid(false);
+        table->setWordWrap(false);
+        table->setAutoScroll(false);
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+        table->horizontalHeader()->setHighlightSections(false);
+        table->horizontalHeader()->setSectionsClickable(false);
+        bar->setRange(0, 100);
+        bar->setPageStep(10);
+        bar->setTracking(false);
+        bar->hide();
+        setFocusProxy(table);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QTableWidget* table;
+    QScrollBar* bar;
+    ListFormat format;
+    int thumb = 0;
+};
+
+class ListControlImpl : public ListControl {
+public:
+    ListControlImpl(Window& window, const ControlLayout& layout, ListWidget* list)
+        : ListControl(window, layout, list) {
+        list_ = list;
+        setFormat(layout.format);
+        applyColours();
+        list->table->installEventFilter(&filter_);
+        list->table->viewport()->installEventFilter(&filter_);
+        filter_.owner = this;
+        QObject::connect(list->bar, &QScrollBar::actionTriggered, list,
+                         [this](int action) { barAction(action); });
+        QObject::connect(list->bar, &QScrollBar::sliderReleased, list, [this] { dragReleased(); });
+    }
+
+    int choice() const override { return list_ ? list_->table->currentRow() + 1 : 0; }
+    void setChoice(int choice) override {
+        if (!list_)
+            return;
+        if (choice < 1 || choice > list_->table->rowCount())
+            list_->table->setCurrentCell(-1, -1);
+        else
+            list_->table->setCurrentCell(choice - 1, 0);
+    }
+    QString text() const override { return cell(choice(), 1); }
+    QWidget* focusWidget() const override { return list_ ? list_->table : nullptr; }
+
+private:
+    struct Filter : QObject {
+        ListControlImpl* owner = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override { return owner->filtered(watched, event); }
+    };
+
+    bool filtered(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return key(static_cast<QKeyEvent&>(*event));
+        case QEvent::Wheel:
+            post(static_cast<QWheelEvent&>(*event).angleDelta().y() > 0 ? EventKind::ScrollLineUp
+                                                                        : EventKind::ScrollLineDown,
+                 0);
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return watched == list_->table->viewport() && click(static_cast<QMouseEvent&>(*event));
+        default:
+            return false;
+        }
+    }
+
+    bool key(const QKeyEvent& event) {
+        int code = keyCode(event);
+        int row = list_->table->currentRow();
+        int last = list_->table->rowCount() - 1;
+        switch (code) {
+        case UpKey:
+            return row > 0 ? highlight(row - 1, code) : post(EventKind::ScrollLineUp, code);
+        case DownKey:
+            return row >= 0 && row < last ? highlight(row + 1, code) : post(EventKind::ScrollLineDown, code);
+        case PageUpKey:
+            return post(EventKind::ScrollPageUp, code);
+        case PageDownKey:
+            return post(EventKind::ScrollPageDown, code);
+        case HomeKey:
+        case CtrlKey + HomeKey:
+            return post(EventKind::ScrollTop, code);
+        case EndKey:
+        case CtrlKey + EndKey:
+            return post(EventKind::ScrollBottom, code);
+        default:
+            break;
+        }
+        QString text = event.text();
+        if (text.size() == 1 && text[0].isPrint()) {
+            window_.post(
+                Event{.kind = EventKind::AlertKey, .control = layout_.number, .key = code, .text = text});
+            return true;
+        }
+        return false;
+    }
+
+    bool click(const QMouseEvent& event) {
+        int row = list_->table->rowAt(event.position().toPoint().y());
+        if (row < 0)
+            return true;
+        int code = event.button() == Qt::RightButton ? MouseRight : MouseLeft;
+        return highlight(row, code);
+    }
+
+    bool highlight(int row, int code) {
+        list_->table->setCurrentCell(row, 0);
+        return post(EventKind::NewSelection, code);
+    }
+
+    bool post(EventKind kind, int code, int value = 0) {
+        window_.post(Event{.kind = kind, .control = layout_.number, .key = code, .value = value});
+        return true;
+    }
+
+    void barAction(int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            post(EventKind::ScrollLineUp, 0);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            post(EventKind::ScrollLineDown, 0);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            post(EventKind::ScrollPageUp, 0);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            post(EventKind::ScrollPageDown, 0);
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            post(EventKind::ScrollTop, 0);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            post(EventKind::ScrollBottom, 0);
+            break;
+        default:
+            return; // a drag reports when it ends
+        }
+        // The thumb moves only when the procedure sets it.
+        list_->bar->setSliderPosition(list_->thumb);
+    }
+
+    void dragReleased() {
+        post(EventKind::ScrollDrag, 0, list_->bar->sliderPosition());
+        list_->bar->setSliderPosition(list_->thumb);
+    }
+
+    QPointer<ListWidget> list_;
+    Filter filter_;
+};
+
+ListWidget* listWidget(QWidget* widget) {
+    return static_cast<ListWidget*>(widget);
+}
+
+} // namespace
+
+ListControl::ListControl(Window& window, const ControlLayout& layout, QWidget* widget)
+    : Control(window, layout, widget) {}
+
+bool ListControl::setFormat(const QString& text) {
+    auto parsed = ListFormat::parse(text);
+    ListWidget* list = listWidget(widget());
+    if (!parsed || !list)
+        return false;
+    list->format = std::move(*parsed);
+    QTableWidget* table = list->table;
+    const auto& columns = list->format.columns;
+    table->setColumnCount(static_cast<int>(columns.size()));
+    bool headers = false;
+    for (int i = 0; i < table->columnCount(); ++i) {
+        const ListColumn& column = columns[i];
+        auto* header = new QTableWidgetItem(column.header);
+        header->setTextAlignment(cellAlignment(column.effectiveHeaderPlacement().align));
+        table->setHorizontalHeaderItem(i, header);
+        table->horizontalHeader()->setSectionResizeMode(i, column.resizable() ? QHeaderView::Interactive
+                                                                              : QHeaderView::Fixed);
+        table->setColumnWidth(i, window().units().toPixelsX(column.width));
+        headers = headers || column.hasHeader;
+    }
+    table->horizontalHeader()->setVisible(headers);
+    return true;
+}
+
+const ListFormat& ListControl::format() const {
+    return listWidget(widget())->format;
+}
+
+QString ListControl::formatText() const {
+    ListWidget* list = listWidget(widget());
+    ListFormat current = list->format;
+    for (int i = 0; i < static_cast<int>(current.columns.size()); ++i)
+        current.columns[i].width = window().units().toUnitsX(list->table->columnWidth(i));
+    return current.toString();
+}
+
+void ListControl::setRows(std::vector<QStringList> rows) {
+    ListWidget* list = listWidget(widget());
+    if (!list)
+        return;
+    QTableWidget* table = list->table;
+    int highlighted = table->currentRow();
+    int count = static_cast<int>(rows.size());
+    table->setRowCount(count);
+    const auto& columns = list->format.columns;
+    for (int row = 0; row < count; ++row)
+        for (int column = 0; column < table->columnCount(); ++column) {
+            auto* item = new QTableWidgetItem(column < rows[row].size() ? rows[row][column] : QString());
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(cellAlignment(columns[column].placement.align));
+            table->setItem(row, column, item);
+        }
+    setChoice(count == 0 ? 0 : std::clamp(highlighted + 1, 1, count));
+}
+
+int ListControl::rowCount() const {
+    ListWidget* list = listWidget(widget());
+    return list ? list->table->rowCount() : 0;
+}
+
+QString ListControl::cell(int row, int column) const {
+    ListWidget* list = listWidget(widget());
+    QTableWidgetItem* item = list ? list->table->item(row - 1, column - 1) : nullptr;
+    return item ? item->text() : QString();
+}
+
+int ListControl::visibleRows() const {
+    ListWidget* list = listWidget(widget());
+    if (!list)
+        return 1;
+    QTableWidget* table = list->table;
+    int available = list->height() - 2 * table->frameWidth();
+    if (table->horizontalHeader()->isVisibleTo(table))
+        available -= table->horizontalHeader()->sizeHint().height();
+    return std::max(1, available / table->verticalHeader()->defaultSectionSize());
+}
+
+void ListControl::setScrollBarShown(bool shown) {
+    if (ListWidget* list = listWidget(widget()))
+        list->bar->setVisible(shown);
+}
+
+bool ListControl::scrollBarShown() const {
+    ListWidget* list = listWidget(widget());
+    return list && list->bar->isVisibleTo(list);
+}
+
+void ListControl::setThumb(int position) {
+    ListWidget* list = listWidget(widget());
+    if (!list)
+        return;
+    list->thumb = std::clamp(position, 0, 100);
+    list->bar->setSliderPosition(list->thumb);
+}
+
+int ListControl::thumb() const {
+    ListWidget* list = listWidget(widget());
+    return list ? list->thumb : 0;
+}
+
+namespace detail {
+
+std::unique_ptr<Control> createListControl(Window& window, const ControlLayout& layout, QWidget* parent) {
+    return std::make_unique<ListControlImpl>(window, layout, new ListWidget(parent));
+}
+
+} // namespace detail
+} // namespace orv::ui

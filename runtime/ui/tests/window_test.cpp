@@ -1,0 +1,580 @@
+#include "test_procedures.h"
+
+#include "tasks/task_runner.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/single_instance.h"
+#include "ui/testing/ui_testing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::ui;
+using namespace orv::ui::test;
+namespace t = orv::ui::testing;
+
+namespace {
+
+// Stands for a task-private response code.
+int sharedResponse = 0;
+
+WindowLayout buttonWindow(const QString& caption) {
+    return {.caption = caption,
+            .size = {120, 40},
+            .controls = {
+                {.number = 1, .kind = ControlKind::Entry, .at = {4, 4, 60, 11}, .picture = "s20"},
+                {.number = 2, .kind = ControlKind::Button, .at = {4, 20, 50, 14}, .text = "OK"},
+            }};
+}
+
+struct CallOutcome {
+    int response = -1;
+    TaskId resumedIn = 0;
+    bool calleeRan = false;
+    std::vector<EventKind> afterReturn;
+    bool exitStepRan = false;
+};
+
+// Opens a window and answers `answer` through sharedResponse when its OK is pressed.
+Proc callee(QString name, int answer, CallOutcome* outcome) {
+    Window window(name, buttonWindow(name));
+    window.open();
+    outcome->calleeRan = true;
+    sharedResponse = 0;
+    for (;;) {
+        Event event = co_await window.nextEvent();
+        if (event.is(EventKind::Accepted, 2)) {
+            sharedResponse = answer;
+            break;
+        }
+        if (event.is(EventKind::CloseDown))
+            break;
+    }
+}
+
+// Opens its window, calls its callee once opened, then records what follows the return.
+Proc caller(QString name, int answer, CallOutcome* outcome) {
+    Window window(name, buttonWindow(name));
+    window.open();
+    for (;;) {
+        Event event = co_await window.nextEvent();
+        if (event.is(EventKind::Opened))
+            break;
+    }
+    co_await callee(name + "Callee", answer, outcome);
+    outcome->response = sharedResponse;
+    outcome->resumedIn = currentTask().id();
+    for (;;) {
+        Event event = co_await window.nextEvent();
+        outcome->afterReturn.push_back(event.kind);
+        if (event.is(EventKind::CloseDown))
+            break;
+    }
+    outcome->exitStepRan = true;
+}
+
+// Ignores its close-down event and waits again.
+Proc stubborn(bool* cancelled) {
+    Window window("Terco", buttonWindow("Terco"));
+    window.open();
+    try {
+        for (;;) {
+            Event event = co_await window.nextEvent();
+            (void)event;
+        }
+    } catch (const TaskCancelled&) {
+        *cancelled = true;
+        throw;
+    }
+}
+
+Proc throwsWhenPressed() {
+    Window window("Falla", buttonWindow("Falla"));
+    window.open();
+    for (;;) {
+        Event event = co_await window.nextEvent();
+        if (event.is(EventKind::Accepted, 2))
+            throw std::runtime_error("lectura imposible");
+    }
+}
+
+Proc oneInstance(Script* script) {
+    SingleInstance instance("Caja");
+    if (!instance)
+        co_return;
+    co_await recordEvents("Caja", buttonWindow("Caja"), script);
+}
+
+Window& openRecorded(const QString& name, const WindowLayout& layout, Script& script) {
+    startTask(name, [name, layout, &script] { return recordEvents(name, layout, &script); });
+    Window* window = t::waitForWindow(name);
+    if (!window)
+        throw std::runtime_error("window did not open");
+    return *window;
+}
+
+bool waitForEvent(const Script& script, EventKind kind, int control = -1) {
+    return t::waitUntil([&] { return script.saw(kind, control); }, 2000);
+}
+
+QColor textColourOf(Control& control) {
+    return control.widget()->palette().color(QPalette::Text);
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerTaskPrivate(&sharedResponse, sizeof sharedResponse); }
+
+    void cleanup() {
+        destroyAllTasks();
+        setDocumentArea(nullptr);
+        setTaskFailureReporter({});
+        QTest::qWait(10); // lets deleted widgets go
+    }
+
+    void openedComesFirstThenTheFirstControlIsSelected() {
+        Script script;
+        openRecorded("Form", formLayout(), script);
+        QVERIFY(waitForEvent(script, EventKind::Selected));
+        QCOMPARE(script.events.at(0).kind, EventKind::Opened);
+        QCOMPARE(script.events.at(1).kind, EventKind::Selected);
+        QCOMPARE(script.events.at(1).control, 2);
+    }
+
+    void controlsReachedByNumber() {
+        Script script;
+        script.prepare = [](Window& window) {
+            window.control(2).setTextValue("ABC");
+            window.control(4).setDecimal(Decimal::fromString(u"1234.5"));
+            window.control(7).setEnabled(false);
+        };
+        openRecorded("Form", formLayout(), script);
+        QCOMPARE(t::control("Form", 2).text(), QString("ABC"));
+        QCOMPARE(t::control("Form", 4).text(), QString("1.234,50"));
+        QVERIFY(!t::control("Form", 7).enabled());
+        QVERIFY(t::control("Form", 6).enabled());
+        QVERIFY(t::control("Form", 6).visible());
+        QVERIFY(t::control("Form", 2).hasFocus());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, t::control("Form", 99));
+    }
+
+    void buttonClickIsAccepted() {
+        Script script;
+        openRecorded("Form", formLayout(), script);
+        t::click("Form", 7);
+        QVERIFY(waitForEvent(script, EventKind::Accepted, 7));
+    }
+
+    void entryPicture_data() {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("amount with decimal comma") << 4 << "12,5" << true << "12,50";
+        QTest::newRow("amount with grouping") << 4 << "1.234,56" << true << "1.234,56";
+        QTest::newRow("letters in an amount") << 4 << "abc" << false << "abc";
+        QTest::newRow("date") << 5 << "5/3/24" << true << "5/03/24";
+        QTest::newRow("impossible date") << 5 << "31/2/24" << false << "31/2/24";
+        QTest::newRow("text too long for s10 is cut by the entry")
+            << 2 << "ABCDEFGHIJKL" << true << "ABCDEFGHIJ";
+    }
+    void entryPicture() {
+        QFETCH(int, control);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, shown);
+        Script script;
+        openRecorded("Form", formLayout(), script);
+        t::control("Form", control).focus();
+        const QString before = t::control("Form", control).text();
+        t::keyClicks("Form", control, typed);
+        t::keyClick("Form", control, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, accepted ? EventKind::Accepted : EventKind::Rejected, control));
+        QCOMPARE(t::control("Form", control).text(), shown);
+        if (!accepted) {
+            // The value stays what it was; redisplay shows it again.
+            t::control("Form", control).redisplay();
+            QCOMPARE(t::control("Form", control).text(), before);
+        }
+    }
+
+    void leavingAnUnchangedEntryAcceptsNothing() {
+        Script script;
+        openRecorded("Form", formLayout(), script);
+        t::keyClick("Form", 2, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 4));
+        QVERIFY(!script.saw(EventKind::Accepted));
+    }
+
+    void keyTranslation_data() {
+        QTest::addColumn<int>("formKeys");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("focusAfter");
+        QTest::addColumn<int>("acceptedButton");
+        QTest::addColumn<int>("acceptedKey");
+        QTest::addColumn<bool>("closeDown");
+        QTest::newRow("form: Enter on an entry moves on")
+            << 6 << 2 << int(Qt::Key_Return) << 4 << 0 << 0 << false;
+        QTest::newRow("form: Enter on the last entry moves to the button")
+            << 6 << 5 << int(Qt::Key_Return) << 6 << 0 << 0 << false;
+        QTest::newRow("form: Escape on an entry moves back")
+            << 6 << 4 << int(Qt::Key_Escape) << 2 << 0 << 0 << false;
+        QTest::newRow("form: Enter on a button presses it")
+            << 6 << 7 << int(Qt::Key_Return) << 7 << 7 << CtrlEnterKey << false;
+        QTest::newRow("form: Escape on a button closes")
+            << 6 << 7 << int(Qt::Key_Escape) << 7 << 0 << 0 << true;
+        QTest::newRow("plain: Enter presses the default button")
+            << 0 << 2 << int(Qt::Key_Return) << 2 << 6 << EnterKey << false;
+        QTest::newRow("plain: Escape closes") << 0 << 2 << int(Qt::Key_Escape) << 2 << 0 << 0 << true;
+        QTest::newRow("plain: Tab moves in number order")
+            << 0 << 4 << int(Qt::Key_Tab) << 5 << 0 << 0 << false;
+        QTest::newRow("plain: Tab wraps around") << 0 << 7 << int(Qt::Key_Tab) << 2 << 0 << 0 << false;
+    }
+    void keyTranslation() {
+        QFETCH(int, formKeys);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, focusAfter);
+        QFETCH(int, acceptedButton);
+        QFETCH(int, acceptedKey);
+        QFETCH(bool, closeDown);
+        Script script;
+        script.formKeys = formKeys;
+        openRecorded("Form", formLayout(), script);
+        t::control("Form", from).focus();
+        t::keyClick("Form", from, Qt::Key(key));
+        QTest::qWait(20);
+        if (!closeDown)
+            QVERIFY(t::control("Form", focusAfter).hasFocus());
+        if (acceptedButton != 0) {
+            QVERIFY(waitForEvent(script, EventKind::Accepted, acceptedButton));
+            QCOMPARE(script.last(EventKind::Accepted)->key, acceptedKey);
+        } else {
+            QVERIFY(!script.saw(EventKind::Accepted, 6));
+            QVERIFY(!script.saw(EventKind::Accepted, 7));
+        }
+        QCOMPARE(t::waitUntil([&] { return script.saw(EventKind::CloseDown); }, closeDown ? 2000 : 50),
+                 closeDown);
+    }
+
+    void alertedKeys_data() {
+        QTest::addColumn<bool>("onControl");
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Ctrl+' on an entry")
+            << true << int(Qt::Key_Apostrophe) << int(Qt::ControlModifier) << CtrlQuoteKey;
+        QTest::newRow("F8 on the window") << false << int(Qt::Key_F8) << 0 << F8Key;
+        QTest::newRow("Enter alerted after translation") << true << int(Qt::Key_Return) << 0 << TabKey;
+    }
+    void alertedKeys() {
+        QFETCH(bool, onControl);
+        QFETCH(int, qtKey);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        Script script;
+        script.formKeys = 6;
+        script.prepare = [&](Window& window) {
+            if (onControl)
+                window.control(2).alertKey(code);
+            else
+                window.alertKey(code);
+        };
+        openRecorded("Form", formLayout(), script);
+        t::keyClick("Form", 2, Qt::Key(qtKey), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(waitForEvent(script, EventKind::AlertKey));
+        QCOMPARE(script.last(EventKind::AlertKey)->key, code);
+        QCOMPARE(script.last(EventKind::AlertKey)->control, 2);
+        QVERIFY(t::control("Form", 2).hasFocus()); // an alerted key does nothing else
+    }
+
+    void focusHighlightNeverRestoresTextColour() {
+        Script script;
+        script.highlight = true;
+        WindowLayout layout = formLayout();
+        layout.controls[1].background = QColor(255, 255, 0);
+        layout.controls[1].textColour = QColor(0, 0, 255);
+        layout.controls[4].noHighlight = true;
+        openRecorded("Form", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        Control& first = t::control("Form", 2);
+        QVERIFY(t::waitUntil([&] { return first.background() == highlightBackground; }, 2000));
+        QCOMPARE(first.textColour(), QColor(0, 0, 0));
+
+        t::keyClick("Form", 2, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 4));
+        Control& second = t::control("Form", 4);
+        QVERIFY(t::waitUntil([&] { return second.background() == highlightBackground; }, 2000));
+        QCOMPARE(first.background(), QColor(255, 255, 0)); // its own background is back
+        QCOMPARE(first.textColour(), QColor(0, 0, 0));     // its blue text is not
+        QCOMPARE(textColourOf(first), QColor(0, 0, 0));
+
+        t::keyClick("Form", 4, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 5));
+        QTest::qWait(20);
+        Control& exempt = t::control("Form", 5);
+        QVERIFY(!exempt.background().isValid());
+        QVERIFY(!second.background().isValid());
+    }
+
+    void nestedProceduresReturnInAnyOrder_data() {
+        QTest::addColumn<bool>("secondReturnsFirst");
+        QTest::newRow("first callee closes first") << false;
+        QTest::newRow("second callee closes first") << true;
+    }
+    void nestedProceduresReturnInAnyOrder() {
+        QFETCH(bool, secondReturnsFirst);
+        CallOutcome a, b;
+        TaskId idA = startTask("A", [&a] { return caller("A", 11, &a); });
+        TaskId idB = startTask("B", [&b] { return caller("B", 22, &b); });
+        QVERIFY(t::waitForWindow("ACallee"));
+        QVERIFY(t::waitForWindow("BCallee"));
+        QVERIFY(findWindow("A")->isDisabledForCallee());
+        QVERIFY(findWindow("B")->isDisabledForCallee());
+        QVERIFY(!findWindow("A")->clientWidget()->isEnabled());
+        QVERIFY(findWindow("ACallee")->clientWidget()->isEnabled());
+
+        const QString first = secondReturnsFirst ? "BCallee" : "ACallee";
+        const QString second = secondReturnsFirst ? "ACallee" : "BCallee";
+        CallOutcome& firstOutcome = secondReturnsFirst ? b : a;
+        CallOutcome& secondOutcome = secondReturnsFirst ? a : b;
+        t::click(first, 2);
+        QVERIFY(t::waitUntil([&] { return firstOutcome.response >= 0; }, 2000));
+        QCOMPARE(secondOutcome.response, -1);
+        QVERIFY(findWindow(second)); // the other task's callee is still open and usable
+        QVERIFY(findWindow(second)->clientWidget()->isEnabled());
+        t::click(second, 2);
+        QVERIFY(t::waitUntil([&] { return secondOutcome.response >= 0; }, 2000));
+
+        QCOMPARE(a.response, 11);
+        QCOMPARE(b.response, 22);
+        QCOMPARE(a.resumedIn, idA);
+        QCOMPARE(b.resumedIn, idB);
+        QVERIFY(t::waitUntil([&] { return !a.afterReturn.empty() && !b.afterReturn.empty(); }, 2000));
+        QVERIFY(std::count(a.afterReturn.begin(), a.afterReturn.end(), EventKind::FocusRegained) == 1);
+        QVERIFY(!findWindow("A")->isDisabledForCallee());
+        QVERIFY(findWindow("A")->clientWidget()->isEnabled());
+    }
+
+    void closeDownRunsEveryExitStep() {
+        CallOutcome a, b;
+        Script plain;
+        startTask("A", [&a] { return caller("A", 1, &a); });
+        startTask("B", [&b] { return caller("B", 2, &b); });
+        openRecorded("Plain", formLayout(), plain);
+        QVERIFY(t::waitForWindow("ACallee"));
+        QVERIFY(t::waitForWindow("BCallee"));
+
+        bool allEnded = false;
+        closeDownAllTasks([&] { allEnded = true; });
+        QVERIFY(t::waitUntil([&] { return allEnded; }, 2000));
+        QVERIFY(a.exitStepRan);
+        QVERIFY(b.exitStepRan);
+        QVERIFY(plain.exitStepRan);
+        QCOMPARE(a.response, 0); // the callee closed down without answering
+        QVERIFY(openWindows().empty());
+    }
+
+    void procedureIgnoringCloseDownIsCancelled() {
+        bool cancelled = false;
+        QStringList reports;
+        setTaskFailureReporter([&](const QString& name, const QString&) { reports << name; });
+        startTask("Terco", [&cancelled] { return stubborn(&cancelled); });
+        QVERIFY(t::waitForWindow("Terco"));
+        bool allEnded = false;
+        closeDownAllTasks([&] { allEnded = true; });
+        QVERIFY(t::waitUntil([&] { return allEnded; }, 2000));
+        QVERIFY(cancelled);
+        QVERIFY(reports.isEmpty());
+    }
+
+    void exceptionIsReportedInAMessageBoxAndEndsTheTask() {
+        reportTaskFailuresInMessageBoxes();
+        startTask("Falla", [] { return throwsWhenPressed(); });
+        QVERIFY(t::waitForWindow("Falla"));
+        t::click("Falla", 2);
+        QMessageBox* box = t::waitForMessage("Program Error");
+        QVERIFY(box);
+        QVERIFY(t::messageBoxText(box).contains("Falla"));
+        QVERIFY(t::messageBoxText(box).contains("lectura imposible"));
+        QVERIFY(t::waitForAllTasksEnded());
+        QVERIFY(!findWindow("Falla"));
+        box->close();
+    }
+
+    void userClosingTheWindowIsACloseDown() {
+        Script script;
+        Window& window = openRecorded("Form", formLayout(), script);
+        window.frameWidget()->close();
+        QVERIFY(waitForEvent(script, EventKind::CloseDown));
+        QVERIFY(t::waitForWindowClosed("Form"));
+    }
+
+    void postedEventsKeepTheirOrderAndTimersCoalesce() {
+        Script script;
+        Window& window = openRecorded("Form", formLayout(), script);
+        QVERIFY(waitForEvent(script, EventKind::Selected));
+        window.post(EventKind::Posted, 0, 1);
+        window.post(EventKind::Completed);
+        window.post(EventKind::Posted, 0, 2);
+        window.post(EventKind::Timer);
+        window.post(EventKind::Timer);
+        QVERIFY(waitForEvent(script, EventKind::Timer));
+        QTest::qWait(20);
+        std::vector<EventKind> tail;
+        for (std::size_t i = 2; i < script.events.size(); ++i)
+            tail.push_back(script.events[i].kind);
+        QCOMPARE(tail, (std::vector<EventKind>{EventKind::Posted, EventKind::Completed, EventKind::Posted,
+                                               EventKind::Timer}));
+        QCOMPARE(script.events[4].value, 2);
+    }
+
+    void timerDeliversTimerEvents() {
+        Script script;
+        script.prepare = [](Window& window) { window.setTimer(2); };
+        openRecorded("Form", formLayout(), script);
+        QVERIFY(waitForEvent(script, EventKind::Timer));
+    }
+
+    void oneInstanceBringsTheRunningWindowToTheFront() {
+        Script first, second;
+        startTask("Caja", [&first] { return oneInstance(&first); });
+        QVERIFY(t::waitForWindow("Caja"));
+        QVERIFY(waitForEvent(first, EventKind::Selected));
+        TaskId again = startTask("Caja", [&second] { return oneInstance(&second); });
+        QVERIFY(t::waitUntil([&] { return !taskRunning(again); }, 2000));
+        QVERIFY(waitForEvent(first, EventKind::FocusRegained));
+        QVERIFY(second.events.empty());
+        QCOMPARE(openWindows().size(), std::size_t(1));
+    }
+
+    void listReportsScrollRequests_data() {
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<EventKind>("kind");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("down inside the page") << 1 << int(Qt::Key_Down) << 0 << EventKind::NewSelection << 2;
+        QTest::newRow("down on the last row")
+            << 3 << int(Qt::Key_Down) << 0 << EventKind::ScrollLineDown << 3;
+        QTest::newRow("up on the first row") << 1 << int(Qt::Key_Up) << 0 << EventKind::ScrollLineUp << 1;
+        QTest::newRow("page down") << 2 << int(Qt::Key_PageDown) << 0 << EventKind::ScrollPageDown << 2;
+        QTest::newRow("page up") << 2 << int(Qt::Key_PageUp) << 0 << EventKind::ScrollPageUp << 2;
+        QTest::newRow("ctrl+home") << 2 << int(Qt::Key_Home) << int(Qt::ControlModifier)
+                                   << EventKind::ScrollTop << 2;
+        QTest::newRow("ctrl+end") << 2 << int(Qt::Key_End) << int(Qt::ControlModifier)
+                                  << EventKind::ScrollBottom << 2;
+        QTest::newRow("a letter goes to the locator") << 2 << int(Qt::Key_G) << 0 << EventKind::AlertKey << 2;
+    }
+    void listReportsScrollRequests() {
+        QFETCH(int, startRow);
+        QFETCH(int, qtKey);
+        QFETCH(int, modifiers);
+        QFETCH(EventKind, kind);
+        QFETCH(int, rowAfter);
+        Script script;
+        WindowLayout layout{.caption = "Lista",
+                            .size = {160, 80},
+                            .controls = {{.number = 1,
+                                          .kind = ControlKind::List,
+                                          .at = {4, 4, 150, 70},
+                                          .format = "60L(2)|M~Nombre~@s20@40R(2)|M~Monto~@n-10.2@"}}};
+        script.prepare = [startRow](Window& window) {
+            window.list(1).setRows({{"ANA", "1,00"}, {"GARCIA", "2,00"}, {"PEREZ", "3,00"}});
+            window.list(1).setChoice(startRow);
+        };
+        openRecorded("Lista", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 1));
+        t::keyClick("Lista", 1, Qt::Key(qtKey), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(waitForEvent(script, kind, 1));
+        QCOMPARE(t::control("Lista", 1).choice(), rowAfter);
+        if (kind == EventKind::AlertKey)
+            QCOMPARE(script.last(kind)->text, QString("g"));
+    }
+
+    void listKeepsItsFormatWithUserWidths() {
+        Script script;
+        WindowLayout layout{.caption = "Lista",
+                            .size = {160, 80},
+                            .controls = {{.number = 1,
+                                          .kind = ControlKind::List,
+                                          .at = {4, 4, 150, 70},
+                                          .format = "60L(2)|M~Nombre~@s20@40R(2)|M~Monto~@n-10.2@"}}};
+        Window& window = openRecorded("Lista", layout, script);
+        QCOMPARE(window.list(1).formatText(), QString("60L(2)|M~Nombre~@s20@40R(2)|M~Monto~@n-10.2@"));
+        QVERIFY(window.list(1).visibleRows() >= 3);
+        QVERIFY(!window.list(1).setFormat("nonsense"));
+        QCOMPARE(window.list(1).format().columns.size(), std::size_t(2));
+    }
+
+    void doubleClickCountsAsAKey() {
+        Script script;
+        WindowLayout layout{.caption = "Lista",
+                            .size = {160, 80},
+                            .controls = {{.number = 1,
+                                          .kind = ControlKind::List,
+                                          .at = {4, 4, 150, 70},
+                                          .format = "60L(2)~Nombre~@s20@"}}};
+        script.prepare = [](Window& window) {
+            window.list(1).setRows({{"ANA"}, {"GARCIA"}});
+            window.list(1).alertKey(MouseLeftDouble);
+        };
+        openRecorded("Lista", layout, script);
+        t::doubleClick("Lista", 1);
+        QVERIFY(waitForEvent(script, EventKind::AlertKey, 1));
+        QCOMPARE(script.last(EventKind::AlertKey)->key, MouseLeftDouble);
+    }
+
+    void childWindowsOfTheDocumentArea() {
+        QMdiArea area;
+        area.resize(800, 600);
+        area.show();
+        setDocumentArea(&area);
+        Script one, two;
+        openRecorded("Uno", formLayout(), one);
+        openRecorded("Dos", formLayout(), two);
+        QCOMPARE(area.subWindowList().size(), qsizetype(2));
+        QCOMPARE(static_cast<QWidget*>(area.activeSubWindow()), findWindow("Dos")->frameWidget());
+        QVERIFY(!one.saw(EventKind::FocusRegained));
+        area.setActiveSubWindow(static_cast<QMdiSubWindow*>(findWindow("Uno")->frameWidget()));
+        QVERIFY(waitForEvent(one, EventKind::FocusRegained));
+        destroyAllTasks();
+        QCOMPARE(area.subWindowList().size(), qsizetype(0));
+    }
+
+    void placementRoundTrip() {
+        Script script;
+        Window& window = openRecorded("Form", formLayout(), script);
+        Placement wanted{.normal = {30, 20, 240, 120}};
+        window.setPlacement(wanted);
+        QCOMPARE(window.placement().normal.width, 240);
+        QCOMPARE(window.placement().normal.height, 120);
+        QVERIFY(std::abs(window.placement().normal.x - 30) <= 1);
+        QVERIFY(waitForEvent(script, EventKind::Sized));
+        // It can grow but not shrink below its design size.
+        window.setPlacement({.normal = {30, 20, 50, 20}});
+        QCOMPARE(window.placement().normal.width, 200);
+        QCOMPARE(window.placement().normal.height, 90);
+    }
+
+    void dialogUnitsRoundTrip() {
+        DialogUnits units(QFont("DejaVu Sans", 9));
+        for (int value : {0, 1, 7, 100, 333})
+            QCOMPARE(units.toUnitsX(units.toPixelsX(value)), value);
+        QCOMPARE(units.toPixelsX(4), units.baseWidth());
+        QCOMPARE(units.toPixelsY(8), units.baseHeight());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
