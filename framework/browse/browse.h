@@ -1,0 +1,265 @@
+#pragma once
+// The paged browse: the records of one file, in the order of a key, in a list control that never
+// holds more than one page. The engine keeps only the visible rows (the page queue, at most R
+// entries, R being the rows the list shows as it is sized now) and reads records around a
+// remembered position whenever the user scrolls, types a locator, drags the thumb or comes back
+// from the update form. It holds no statement open between events.
+//
+// Every list of the program is an instance: a BrowseSettings value says which file, sort orders,
+// range, filter, columns, buttons, popup and update procedure it has.
+//
+// A stand-alone browse procedure (a window of its own):
+//
+//   Proc Proveedores() { co_await browse::runBrowse(proveedoresProcedure()); }
+//
+// A list inside another procedure's window (the invoices of the supplier form): the procedure
+// owns the window, the bind scope and the files, and passes its events on:
+//
+//   browse::Browse invoices(window, invoiceList, scope);
+//   invoices.prepare(RequestNone);
+//   for (;;) {
+//       ui::Event event = co_await window.nextEvent();
+//       ... the common handling ...
+//       if (co_await invoices.handle(event))
+//           continue;
+//       ... the procedure's own events ...
+//   }
+//   invoices.saveListFormats(); // in the exit step, where the instance keeps its formats
+//
+// Record buffer: between events the browsed file's buffer holds the shown (and carried) fields
+// of the highlighted entry; the whole record is read again, under a change watch, before it is
+// handed to the update procedure or to a selecting caller (getCurrentRecord).
+
+#include "framework/browse/distribution.h"
+#include "expr/scope.h"
+#include "expr/value.h"
+#include "settings/list_layout.h"
+#include "store/layout.h"
+#include "store/store.h"
+#include "tasks/task.h"
+#include "ui/event.h"
+#include "ui/layout.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orv::ui {
+class ListControl;
+class Window;
+} // namespace orv::ui
+
+namespace orv::browse {
+
+enum class LocatorKind : std::uint8_t {
+    None,
+    Incremental, // typed characters build a text; the page starts at the first key not below it
+    Step,        // a typed character moves to the next entry whose key field starts with it
+};
+
+// A value the browse follows from outside its file: a field of another file's record buffer, a
+// variable of the procedure. Read each time it is needed, in the running task.
+using ValueSource = expr::Getter;
+// The field `field` (name without prefix) of `file`'s record buffer; throws std::invalid_argument
+// for a name the file does not declare.
+ValueSource fieldSource(const store::FileDecl& file, const char* field);
+
+// A child list: the key's leading field must equal a value of the parent record. Only that key
+// range is read.
+struct Range {
+    const char* field = nullptr; // the key's leading field (name without prefix)
+    ValueSource value;           // the parent value
+    // The reset field, a copy of the parent value taken when the page is rebuilt, bound under this
+    // name for the filter ("BRW6::Sort1:Reset:pro:CODIGO"); empty: not bound. When the parent
+    // value differs from it at a refresh, the page is rebuilt from the start of the new range.
+    QString resetName;
+};
+
+struct SortOrder {
+    const store::KeyDecl* key = nullptr;
+    // The field the locator and the key distribution work on (name without prefix); a key
+    // distribution exists when it is a text.
+    const char* field = nullptr;
+    LocatorKind locator = LocatorKind::None;
+    int locatorLength = 30; // incremental locators
+    std::optional<Range> range;
+    QString filter; // the filter expression text, exactly; empty: none
+    // Fields blanked before each locate by value, so the page starts at the first record of what
+    // was typed ("Línea y Código": INV:CODIGO).
+    std::vector<const char*> blankOnLocate;
+};
+
+// What a button, a popup item or a key does. The popup items and keys post an accepted event to
+// the button; the engine acts on that event.
+enum class Action : std::uint8_t { None, Insert, Change, Delete, Select };
+
+struct PopupItem {
+    const char* text; // "&Incorporar"; "-" is a separator line
+    Action action = Action::None;
+};
+// An item is greyed out ("~" before its text) when its action cannot run now: change and delete
+// need entries, select needs entries and a call with RequestSelect, insert always runs.
+
+// Control numbers of the buttons; 0: the instance has none.
+struct Buttons {
+    int select = 0; // shown, enabled and made the default only when called with RequestSelect
+    int insert = 0;
+    int change = 0;
+    int remove = 0;
+    int close = 0;
+    int help = 0;
+};
+
+class Browse;
+
+// Extra steps of an instance. Plain functions (or captureless lambdas); the instance's own state
+// can live behind Browse::setContext.
+struct Hooks {
+    // Runs before the engine's handling of every event it is given; true: the instance handled
+    // the event and the engine leaves it alone.
+    Task<bool> (*event)(Browse& browse, const ui::Event& event) = nullptr;
+    // Insert: after the record buffer was cleared, before the update procedure is called.
+    void (*primeInsert)(Browse& browse) = nullptr;
+    // After refresh window rebuilt the page and after each return from the update procedure
+    // (totals, counts, enabling buttons).
+    Task<> (*pageRebuilt)(Browse& browse) = nullptr;
+    // When refresh window has chosen another sort order than the one before (tab colours).
+    void (*sortOrderChanged)(Browse& browse, int previous) = nullptr;
+};
+
+struct BrowseSettings {
+    int number = 1; // the browse's number: the page-queue fields are named BRW<number>::PRO:CODIGO
+    int list = 1;   // the list control
+    const store::FileDecl* file = nullptr;
+    std::vector<SortOrder> orders; // order 1 first; with a sheet, in the order of its tabs
+    // The sheet whose selected tab chooses the sort order: tab k gives order k, a tab beyond the
+    // orders gives order 1. 0: the order is fixed at 1.
+    int sheet = 0;
+    std::vector<const char*> columns; // the shown fields, one per column of the list format
+    std::vector<const char*> carried; // further page-queue fields, copied back to the buffer too
+    Buttons buttons;
+    Proc (*update)() = nullptr; // called by insert, change and delete
+    std::vector<PopupItem> popup; // empty: the right mouse button shows no menu
+    // Where the list formats are kept ("?Browse:1:ORIG"/"USER" or "?List:ORIG"/"USER" in the
+    // procedure's section); F8 switches them. Nothing: not kept.
+    std::optional<settings::ListLayoutKeys> listFormats;
+    Hooks hooks;
+};
+
+// A browse that is a procedure of its own.
+struct BrowseProcedure {
+    QString procedure;       // also its profile section
+    ui::WindowLayout window; // caption, list, buttons, sheet
+    // Files opened on entry, in this order (the browsed file among them), released on exit.
+    std::vector<const store::FileDecl*> files;
+    BrowseSettings browse;
+};
+
+// The whole procedure: entry steps, preparation, the event loop, the exit step. The response is
+// ResponseCompleted after a selection, ResponseCancelled otherwise; with RequestSelect the chosen
+// record is left in the file's record buffer.
+Proc runBrowse(const BrowseProcedure& procedure);
+
+// How the next refresh page rebuilds the page.
+enum class RefreshMode : std::uint8_t {
+    AroundRecord, // starting at the record in the record buffer
+    InPlace,      // from the first entry, keeping the highlighted entry highlighted
+    FromStart,    // the first page of the view
+    FromEnd,      // the last page of the view
+};
+
+class Browse {
+public:
+    // `scope` is the procedure's bind scope: the filters are parsed in it (the fields and any
+    // names they use must be bound before the first refresh) and the reset fields are bound in
+    // it. Throws std::invalid_argument when a field name is not the file's.
+    Browse(ui::Window& window, const BrowseSettings& settings, expr::Scope& scope);
+    ~Browse();
+    Browse(const Browse&) = delete;
+    Browse& operator=(const Browse&) = delete;
+
+    // Preparation, after the procedure's entry steps took the request: empty page, select button
+    // set up, list formats loaded, the list's alerted keys (double click, Backspace, Space,
+    // Insert, Delete, Ctrl+Enter) and F8 where the formats are kept.
+    void prepare(std::int32_t request);
+
+    // The engine's handling of one event, after the procedure's common handling: Opened (the
+    // first refresh), FocusRegained and Sized (a forced refresh), the list's new selections,
+    // scroll requests and alerted keys, the sheet's tab changes, F8, and accepted events of the
+    // buttons. False for an event that is none of these.
+    Task<bool> handle(const ui::Event& event);
+
+    // Exit step: writes the list formats back where the instance keeps them.
+    void saveListFormats();
+
+    // ---- engine steps, for the instances' extra steps ----------------------------------------
+    Task<> refreshWindow();
+    void setForceRefresh();
+    // The form's validate-all pass: refreshes do nothing while it runs.
+    void setValidating(bool validating);
+    Task<> refreshPage(RefreshMode mode);
+    // Positions on the key fields of the record buffer (a ranged order sets its leading field to
+    // the range value first) and rebuilds the page around the record found, or shows the last
+    // page when none is.
+    Task<> locateByValue();
+    // Rebuilds the page starting at the current record of the file (the one just added or
+    // changed), wherever its key now sorts.
+    Task<> locateByPosition();
+    Task<> computeDistribution();
+    // When the page is not empty: the highlighted entry's record read again into the record
+    // buffer, with the change watch armed. False when it could not be read.
+    Task<bool> getCurrentRecord();
+    // Copies the highlighted entry's fields into the record buffer.
+    void copyEntryToRecord();
+    void postNewSelection();
+    // Select: response completed and a close posted to the window (as the select button).
+    Task<> select();
+
+    // ---- locator ----------------------------------------------------------------------------
+    // The incremental locator of the active order: its text (at most its width) and length.
+    QString locatorText() const;
+    int locatorLength() const;
+    void setLocator(const QString& text, int length);
+
+    // ---- state ------------------------------------------------------------------------------
+    ui::Window& window() const;
+    ui::ListControl& list() const;
+    const BrowseSettings& settings() const;
+    int rows() const; // R: the rows the list shows now
+    int entryCount() const;
+    int currentRow() const; // 1-based; 0 when the page is empty
+    int sortOrder() const;  // 1-based; 0 before the first refresh
+    int thumb() const;      // 0..101
+    // The active order's stops; empty when it has no distribution or it was not computed yet.
+    const Distribution* distribution() const;
+    // Entry `row` (1-based): its position string, and its page-queue field `name`
+    // ("BRW1::PRO:NOMBRE") as a value.
+    store::Position entryPosition(int row) const;
+    expr::Value entryField(int row, const QString& name) const;
+    // The page-queue field names, shown fields first, then carried ones, then BRWn::MARK and
+    // BRWn::POSITION.
+    QStringList queueFieldNames() const;
+
+    std::int32_t procedureRequest() const;
+    std::int32_t entryRequest() const;
+    std::int32_t response() const;
+    void setResponse(std::int32_t response);
+
+    // The instance's own state for its hooks.
+    void setContext(void* context);
+    template <class T> T& context() const { return *static_cast<T*>(rawContext()); }
+
+private:
+    void* rawContext() const;
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+};
+
+// What the help button does (the program's help window); installed by the application. Without
+// one the help button does nothing.
+void setHelpAction(void (*action)(const QString& procedure));
+
+} // namespace orv::browse
