@@ -1,0 +1,153 @@
+// The program's keys in the system profile and the column layouts in the program's profile.
+
+#include "settings/list_layout.h"
+#include "settings/profile_keys.h"
+#include "settings_fixture.h"
+
+#include "profile/folders.h"
+
+#include <QTest>
+
+using namespace orv;
+using namespace orv::settings;
+
+class ProfileKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testing::removeProfiles(); }
+
+    void readsDataDirectory_data();
+    void readsDataDirectory();
+    void emptyDataDirectoryMeansTheDataFolder();
+
+    void keptListLayouts_data();
+    void keptListLayouts();
+    void firstOpeningStoresTheDesignedLayout();
+    void userLayoutFollowsTheList();
+    void f8SwitchesBetweenOriginalAndUserAsOpened();
+    void deletedSectionBringsBackTheDesignedLayout();
+    void listFormatsAreCutTo255();
+};
+
+namespace {
+const QString Designed = QStringLiteral("44L(2)|_M~Número~@s10@64R(2)|_M~Fecha~C(0)@d5@");
+const QString Dragged = QStringLiteral("60L(2)|_M~Número~@s10@64R(2)|_M~Fecha~C(0)@d5@");
+} // namespace
+
+void ProfileKeysTest::readsDataDirectory_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored"); // a null string: the key is absent
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("missing") << "Orvanel"
+                             << "Directorio" << QString() << "";
+    QTest::newRow("written") << "Orvanel"
+                             << "Directorio"
+                             << "/srv/tienda"
+                             << "/srv/tienda";
+    QTest::newRow("names in another case") << "ORVANEL"
+                                           << "directorio"
+                                           << "/srv/x"
+                                           << "/srv/x";
+    QTest::newRow("another section") << "Orvanl"
+                                     << "Directorio"
+                                     << "/srv/x"
+                                     << "";
+    QTest::newRow("cut to 80") << "Orvanel"
+                               << "Directorio"
+                               << "/" + QString(99, 'd') << "/" + QString(79, 'd');
+}
+
+void ProfileKeysTest::readsDataDirectory() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    if (!stored.isNull())
+        QVERIFY(systemProfile().write(section, key, stored));
+    QTEST(dataDirectorySetting(), "expected");
+}
+
+void ProfileKeysTest::emptyDataDirectoryMeansTheDataFolder() {
+    QCOMPARE(dataDirectory(), dataFolder());
+    QVERIFY(systemProfile().write(u"Orvanel", u"Directorio", u"/srv/tienda"));
+    QCOMPARE(dataDirectory(), QStringLiteral("/srv/tienda"));
+}
+
+void ProfileKeysTest::keptListLayouts_data() {
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<int>("control"); // 0: not kept
+    QTest::addColumn<int>("keys");
+
+    QTest::newRow("Proveedores") << "Proveedores" << 1 << int(ListLayoutKeys::Browse);
+    QTest::newRow("Inventario") << "Inventario" << 1 << int(ListLayoutKeys::Browse);
+    QTest::newRow("CajaTotal") << "CajaTotal" << 2 << int(ListLayoutKeys::List);
+    QTest::newRow("SeleccionaInvVta") << "SeleccionaInvVta" << 2 << int(ListLayoutKeys::List);
+    QTest::newRow("verVentas") << "verVentas" << 4 << int(ListLayoutKeys::List);
+    QTest::newRow("Selectlineas keeps none") << "Selectlineas" << 0 << 0;
+    QTest::newRow("Caja keeps none") << "Caja" << 0 << 0;
+}
+
+void ProfileKeysTest::keptListLayouts() {
+    QFETCH(QString, procedure);
+    QFETCH(int, control);
+    const KeptListLayout* kept = keptListLayout(procedure);
+    QCOMPARE(kept != nullptr, control != 0);
+    if (kept) {
+        QCOMPARE(kept->control, control);
+        QTEST(int(kept->keys), "keys");
+    }
+}
+
+void ProfileKeysTest::firstOpeningStoresTheDesignedLayout() {
+    {
+        const ListLayout layout("Proveedores", ListLayoutKeys::Browse, Designed);
+        QCOMPARE(layout.original(), Designed);
+        QCOMPARE(layout.user(), Designed);
+        layout.save(Designed);
+    }
+    const ProfileFile profile = programProfile();
+    QCOMPARE(profile.read(u"Proveedores", u"?Browse:1:ORIG"), Designed);
+    QCOMPARE(profile.read(u"Proveedores", u"?Browse:1:USER"), Designed);
+}
+
+void ProfileKeysTest::userLayoutFollowsTheList() {
+    ListLayout("verVentas", ListLayoutKeys::List, Designed).save(Dragged);
+    const ListLayout reopened("verVentas", ListLayoutKeys::List, Designed);
+    QCOMPARE(reopened.original(), Designed);
+    QCOMPARE(reopened.user(), Dragged);
+    const ProfileFile profile = programProfile();
+    QCOMPARE(profile.read(u"verVentas", u"?List:ORIG"), Designed);
+    QCOMPARE(profile.read(u"verVentas", u"?List:USER"), Dragged);
+    QCOMPARE(profile.read(u"verVentas", u"?Browse:1:USER"), QString());
+}
+
+void ProfileKeysTest::f8SwitchesBetweenOriginalAndUserAsOpened() {
+    ListLayout("CajaTotal", ListLayoutKeys::List, Designed).save(Dragged);
+    ListLayout layout("CajaTotal", ListLayoutKeys::List, Designed);
+    QVERIFY(!layout.showingOriginal());
+    QCOMPARE(layout.switchFormat(), Designed);
+    QVERIFY(layout.showingOriginal());
+    // The user drags a column while the original layout shows; the second F8 still brings back
+    // the user layout as it was at opening.
+    QCOMPARE(layout.switchFormat(), Dragged);
+    QCOMPARE(layout.switchFormat(), Designed);
+}
+
+void ProfileKeysTest::deletedSectionBringsBackTheDesignedLayout() {
+    ListLayout("Inventario", ListLayoutKeys::Browse, Designed).save(Dragged);
+    QVERIFY(programProfile().removeSection(u"Inventario"));
+    const ListLayout reopened("Inventario", ListLayoutKeys::Browse, Designed);
+    QCOMPARE(reopened.user(), Designed);
+    QCOMPARE(reopened.original(), Designed);
+}
+
+void ProfileKeysTest::listFormatsAreCutTo255() {
+    QVERIFY(programProfile().write(u"Proveedores", u"?Browse:1:USER", QString(300, 'w')));
+    const ListLayout layout("Proveedores", ListLayoutKeys::Browse, Designed);
+    QCOMPARE(layout.user(), QString(255, 'w'));
+}
+
+QTEST_GUILESS_MAIN(ProfileKeysTest)
+#include "profile_keys_test.moc"
