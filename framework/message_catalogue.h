@@ -2,24 +2,22 @@
 // The numbered standard messages: what each box shows and what follows it. Pure data and text
 // composition; showing the box is StandardMessage's business (standard_message.h).
 
+#include "ui/message.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace orv {
 
-// Message-box button codes; a set of buttons is the sum of its codes.
-enum ButtonCode : std::int32_t {
-    ButtonOk = 1,
-    ButtonYes = 2,
-    ButtonNo = 4,
-    ButtonCancel = 64,
-};
-
-enum class MessageIcon {
-    Information, // system icon 32516
-    Exclamation, // system icon 32515
-};
+// Message-box button codes (a set of buttons is the sum of its codes) and icons: those of the
+// window layer. Standard messages use the information icon (system icon 32516) and the
+// exclamation icon (32515).
+using ui::ButtonCancel;
+using ui::ButtonNo;
+using ui::ButtonOk;
+using ui::ButtonYes;
+using ui::MessageIcon;
 
 struct StandardMessageEntry {
     int id;
@@ -27,7 +25,7 @@ struct StandardMessageEntry {
     // The text with the placeholders {error}, {text1}, {text2} and {op} (text1 in lower case).
     const char* text;
     MessageIcon icon;
-    std::int32_t buttons;       // sum of ButtonCode
+    std::int32_t buttons;       // sum of button codes
     std::int32_t defaultButton; // the one focused on opening, answering Enter
     // Text of the "Halt" box that ends the program after this message, or nullptr.
     const char* stopText;
