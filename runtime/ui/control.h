@@ -112,6 +112,7 @@ protected:
     Control(Window& window, const ControlLayout& layout, QWidget* widget);
     // Applies background_ and textColour_ to the palette roles the widget's kind paints with.
     virtual void applyColours();
+    void applyButtonColours();
     void applyFont(const FontSpec& font);
 
     Window& window_;

@@ -264,8 +264,10 @@ void Control::applyColours() {
         set(QPalette::Base, background_);
         set(QPalette::Text, textColour_);
         break;
-    case ControlKind::DropDown:
     case ControlKind::Button:
+        applyButtonColours();
+        return;
+    case ControlKind::DropDown:
         set(QPalette::Button, background_);
         set(QPalette::ButtonText, textColour_);
         set(QPalette::Base, background_);
@@ -278,6 +280,20 @@ void Control::applyColours() {
         break;
     }
     widget_->setPalette(palette);
+}
+
+// Styles shade a button face from its palette colour; a button with a colour of its own is
+// painted in exactly that colour (the main action of a form is known by it).
+void Control::applyButtonColours() {
+    QString sheet;
+    if (background_.isValid())
+        sheet =
+            QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 3px; "
+                           "padding: 3px 6px; } QPushButton:pressed { background-color: %2; }")
+                .arg(background_.name(), background_.darker(130).name());
+    if (textColour_.isValid())
+        sheet += QStringLiteral(" QPushButton { color: %1; }").arg(textColour_.name());
+    widget_->setStyleSheet(sheet);
 }
 
 namespace {
