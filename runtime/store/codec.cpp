@@ -179,7 +179,11 @@ std::int64_t unitsFromReal(double value, int places) {
     const double scaled = value * static_cast<double>(powerOfTen(places));
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
         return 0;
-    return std::llround(scaled);
+    // Only near a half can the binary value round the other way than the decimal one written.
+    if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 0.01)
+        return std::llround(scaled);
+    const Decimal rounded = Decimal::fromDouble(value, places);
+    return rounded.isValid() ? rounded.units() : 0;
 }
 
 std::int64_t unitsOf(const ColumnDecl& column, const ColumnValue& value) {
