@@ -43,15 +43,35 @@ Task<int> framedUpdate(const store::FileDecl& file);
 // the file's first key (the unique one). The buffer then holds the record as it was deleted.
 Task<int> framedDelete(const store::FileDecl& file);
 
-inline Task<int> framedUpdateProveedo() { return framedUpdate(data::proveedoFile); }
-inline Task<int> framedDeleteProveedo() { return framedDelete(data::proveedoFile); }
-inline Task<int> framedUpdateLineas() { return framedUpdate(data::lineasFile); }
-inline Task<int> framedDeleteLineas() { return framedDelete(data::lineasFile); }
-inline Task<int> framedUpdateInventar() { return framedUpdate(data::inventarFile); }
-inline Task<int> framedDeleteInventar() { return framedDelete(data::inventarFile); }
-inline Task<int> framedUpdateFacitems() { return framedUpdate(data::facitemsFile); }
-inline Task<int> framedDeleteFacitems() { return framedDelete(data::facitemsFile); }
-inline Task<int> framedUpdateDetven() { return framedUpdate(data::detvenFile); }
-inline Task<int> framedDeleteDetven() { return framedDelete(data::detvenFile); }
+inline Task<int> framedUpdateProveedo() {
+    return framedUpdate(data::proveedoFile);
+}
+inline Task<int> framedDeleteProveedo() {
+    return framedDelete(data::proveedoFile);
+}
+inline Task<int> framedUpdateLineas() {
+    return framedUpdate(data::lineasFile);
+}
+inline Task<int> framedDeleteLineas() {
+    return framedDelete(data::lineasFile);
+}
+inline Task<int> framedUpdateInventar() {
+    return framedUpdate(data::inventarFile);
+}
+inline Task<int> framedDeleteInventar() {
+    return framedDelete(data::inventarFile);
+}
+inline Task<int> framedUpdateFacitems() {
+    return framedUpdate(data::facitemsFile);
+}
+inline Task<int> framedDeleteFacitems() {
+    return framedDelete(data::facitemsFile);
+}
+inline Task<int> framedUpdateDetven() {
+    return framedUpdate(data::detvenFile);
+}
+inline Task<int> framedDeleteDetven() {
+    return framedDelete(data::detvenFile);
+}
 
 } // namespace orv::form

@@ -1,0 +1,188 @@
+#include "framework/form/form_fields.h"
+
+#include "ui/window.h"
+#include "values/fixed_text.h"
+#include "values/packed.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace orv::form {
+namespace {
+
+using store::FieldType;
+
+const store::FieldDecl& findField(const store::FileDecl& file, const char* name) {
+    for (const store::FieldDecl& field : file.fields) {
+        if (std::string_view(field.name) == name && field.elements == 1)
+            return field;
+    }
+    throw std::invalid_argument(std::string("no single field ") + name + " in " + file.label);
+}
+
+bool isText(FieldType type) {
+    return type == FieldType::String || type == FieldType::CString || type == FieldType::Memo;
+}
+
+std::int64_t readWhole(const store::FieldDecl& field, const char* at) {
+    switch (field.type) {
+    case FieldType::Byte:
+        return static_cast<unsigned char>(*at);
+    case FieldType::Short: {
+        std::int16_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    default: {
+        std::int32_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    }
+}
+
+void writeWhole(const store::FieldDecl& field, char* at, std::int64_t whole) {
+    switch (field.type) {
+    case FieldType::Byte: {
+        if (whole >= 0 && whole <= 255)
+            *at = static_cast<char>(whole);
+        return;
+    }
+    case FieldType::Short: {
+        if (whole < INT16_MIN || whole > INT16_MAX)
+            return;
+        const auto value = static_cast<std::int16_t>(whole);
+        std::memcpy(at, &value, sizeof value);
+        return;
+    }
+    default: {
+        if (whole < INT32_MIN || whole > INT32_MAX)
+            return;
+        const auto value = static_cast<std::int32_t>(whole);
+        std::memcpy(at, &value, sizeof value);
+        return;
+    }
+    }
+}
+
+QString readText(const store::FieldDecl& field, const char* at) {
+    return field.type == FieldType::CString ? readCString(at, field.size) : readString(at, field.size);
+}
+
+void writeText(const store::FieldDecl& field, char* at, const QString& text) {
+    if (field.type == FieldType::CString)
+        writeCString(at, field.size, text);
+    else
+        writeString(at, field.size, text);
+}
+
+Decimal readDecimal(const store::FieldDecl& field, const char* at) {
+    if (field.type == FieldType::Decimal)
+        return decodePacked(reinterpret_cast<const unsigned char*>(at), field.digits, field.places);
+    return Decimal(readWhole(field, at));
+}
+
+void writeDecimal(const store::FieldDecl& field, char* at, const Decimal& value) {
+    if (!value.isValid())
+        return;
+    if (field.type == FieldType::Decimal) {
+        encodePacked(reinterpret_cast<unsigned char*>(at), field.digits, field.places, value);
+        return;
+    }
+    const Decimal whole = value.rounded(0);
+    if (whole.isValid())
+        writeWhole(field, at, whole.units());
+}
+
+} // namespace
+
+BoundField::BoundField(const store::FileDecl& file, const FormField& field)
+    : file_(&file), declaration_(&findField(file, field.field)), settings_(field) {}
+
+char* BoundField::at() const {
+    return static_cast<char*>(file_->buffer) + declaration_->offset;
+}
+
+void BoundField::show(ui::Window& window) const {
+    ui::Control& control = window.control(settings_.control);
+    const store::FieldDecl& field = *declaration_;
+    const char* value = at();
+    if (control.kind() == ui::ControlKind::CheckBox) {
+        const bool checked = isText(field.type)
+                                 ? settings_.checked && readText(field, value) == settings_.checked
+                                 : readWhole(field, value) != 0;
+        control.setValue(checked ? 1 : 0);
+        return;
+    }
+    if (control.kind() == ui::ControlKind::TextBox) {
+        control.setText(readText(field, value));
+        return;
+    }
+    if (isText(field.type)) {
+        control.setTextValue(readText(field, value));
+        return;
+    }
+    switch (control.picture().kind()) {
+    case Picture::Kind::Date:
+        control.setDay(static_cast<int>(readWhole(field, value)));
+        return;
+    case Picture::Kind::Time:
+        control.setClock(static_cast<int>(readWhole(field, value)));
+        return;
+    default:
+        control.setDecimal(readDecimal(field, value));
+        return;
+    }
+}
+
+void BoundField::take(const ui::Window& window) const {
+    if (settings_.display)
+        return;
+    const ui::Control& control = window.control(settings_.control);
+    const store::FieldDecl& field = *declaration_;
+    char* value = at();
+    if (control.kind() == ui::ControlKind::CheckBox) {
+        const bool checked = control.value() != 0;
+        if (!isText(field.type))
+            writeWhole(field, value, checked ? 1 : 0);
+        else if (const char* text = checked ? settings_.checked : settings_.unchecked)
+            writeText(field, value, QString::fromUtf8(text));
+        return;
+    }
+    if (control.kind() == ui::ControlKind::TextBox) {
+        writeText(field, value, control.text());
+        return;
+    }
+    if (isText(field.type)) {
+        writeText(field, value, control.textValue());
+        return;
+    }
+    switch (control.picture().kind()) {
+    case Picture::Kind::Date:
+        writeWhole(field, value, control.day());
+        return;
+    case Picture::Kind::Time:
+        writeWhole(field, value, control.clock());
+        return;
+    default:
+        writeDecimal(field, value, control.decimal());
+        return;
+    }
+}
+
+void BoundField::copyFrom(const char* record) const {
+    std::memcpy(at(), record + declaration_->offset,
+                std::size_t(declaration_->size) * declaration_->elements);
+}
+
+QByteArray blankRecord(const store::FileDecl& file) {
+    QByteArray record(static_cast<qsizetype>(file.bufferSize), '\0');
+    for (const store::FieldDecl& field : file.fields) {
+        if (field.type == FieldType::String || field.type == FieldType::Memo)
+            std::memset(record.data() + field.offset, ' ', std::size_t(field.size) * field.elements);
+    }
+    return record;
+}
+
+} // namespace orv::form
