@@ -724,6 +724,7 @@ void Window::clientResized() {
     if (!client_)
         return;
     layOutAnchored();
+    frameMoved();
     if (client_->size() == lastSize_)
         return;
     lastSize_ = client_->size();
@@ -802,6 +803,10 @@ Window* windowInUse(TaskContext& task) {
 
 // The user brought a child window of the frame to the front.
 void connectDocumentArea(QMdiArea* area) {
+    static QPointer<QMdiArea> connected;
+    if (connected == area)
+        return;
+    connected = area;
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
         for (Window* window : registry())
             if (sub && window->frameWidget() == sub)

@@ -3,6 +3,7 @@
 #include "tasks/task_runner.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/popup.h"
 #include "ui/single_instance.h"
 #include "ui/testing/ui_testing.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
@@ -108,6 +110,21 @@ Proc oneInstance(Script* script) {
     if (!instance)
         co_return;
     co_await recordEvents("Caja", buttonWindow("Caja"), script);
+}
+
+// Opens a window and shows a pop-up menu once it is open.
+Proc choose(QString items, int* answer) {
+    Window window("Menu", buttonWindow("Menu"));
+    window.open();
+    int chosen = co_await popup(window, items);
+    *answer = chosen;
+}
+
+QMenu* visibleMenu() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+            return menu;
+    return nullptr;
 }
 
 Window& openRecorded(const QString& name, const WindowLayout& layout, Script& script) {
@@ -456,6 +473,36 @@ private slots:
         QVERIFY(waitForEvent(first, EventKind::FocusRegained));
         QVERIFY(second.events.empty());
         QCOMPARE(openWindows().size(), std::size_t(1));
+    }
+
+    void popupAnswersTheChosenItem_data() {
+        QTest::addColumn<int>("trigger"); // index among the menu's actions, separators included; -1 dismisses
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first item") << 0 << 1;
+        QTest::newRow("item after the separator") << 4 << 4;
+        QTest::newRow("dismissed") << -1 << 0;
+    }
+    void popupAnswersTheChosenItem() {
+        QFETCH(int, trigger);
+        QFETCH(int, expected);
+        int answer = -1;
+        startTask("Menu",
+                  [&answer] { return choose("&Incorporar|&Modificar|~&Eliminar|-|&Seleccionar", &answer); });
+        QVERIFY(t::waitUntil([] { return visibleMenu() != nullptr; }));
+        QMenu* menu = visibleMenu();
+        QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), qsizetype(5));
+        QVERIFY(!actions[2]->isEnabled());
+        QCOMPARE(actions[2]->text(), QString("&Eliminar"));
+        QVERIFY(actions[3]->isSeparator());
+        if (trigger >= 0) {
+            actions[trigger]->trigger();
+            menu->hide();
+        } else {
+            menu->hide();
+        }
+        QVERIFY(t::waitUntil([&] { return answer >= 0; }));
+        QCOMPARE(answer, expected);
     }
 
     void listReportsScrollRequests_data() {
