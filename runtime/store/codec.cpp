@@ -71,6 +71,19 @@ std::vector<std::string> columnNames(const FieldDecl& field) {
     return names;
 }
 
+// The columns the store keeps beside the fields.
+std::set<std::string> storeColumnNames() {
+    return {"ID", "VER", "CHK"};
+}
+
+// `name`, or with underscores added until no column taken so far has it (names compare
+// case-insensitively, as SQLite's do); the result is taken.
+std::string freeColumnName(std::string name, std::set<std::string>& taken) {
+    while (!taken.insert(upperAscii(name)).second)
+        name += "_";
+    return name;
+}
+
 ErrorCode validateFields(const FileDecl& file, std::set<std::string>& names) {
     if (file.label == nullptr || *file.label == '\0' || file.buffer == nullptr ||
         file.recordSize > file.bufferSize)
@@ -287,9 +300,10 @@ void appendComponent(std::string& out, const FileDecl& file, const KeyDecl& key,
 } // namespace
 
 ErrorCode validateDeclaration(const FileDecl& file) {
-    std::set<std::string> names = {"ID", "VER", "CHK"};
-    const ErrorCode fields = validateFields(file, names);
-    return fields != ErrorCode::None ? fields : validateKeys(file, names);
+    std::set<std::string> fieldNames;
+    std::set<std::string> keyNames;
+    const ErrorCode fields = validateFields(file, fieldNames);
+    return fields != ErrorCode::None ? fields : validateKeys(file, keyNames);
 }
 
 std::string layoutText(const FileDecl& file) {
@@ -361,12 +375,25 @@ void Checksum::add(std::string_view text) {
     mix(tail);
 }
 
+std::vector<std::string> keyColumnNames(const FileDecl& file) {
+    std::set<std::string> taken = storeColumnNames();
+    for (const FieldDecl& field : file.fields) {
+        for (const std::string& name : columnNames(field))
+            freeColumnName(name, taken);
+    }
+    std::vector<std::string> names;
+    for (const KeyDecl& key : file.keys)
+        names.push_back(freeColumnName(key.name, taken));
+    return names;
+}
+
 RowCodec::RowCodec(const FileDecl& file) {
     std::size_t textBytes = 0;
+    std::set<std::string> taken = storeColumnNames();
     for (const FieldDecl& field : file.fields) {
         const std::vector<std::string> names = columnNames(field);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            columns_.push_back({names[i], field.type,
+            columns_.push_back({freeColumnName(names[i], taken), field.type,
                                 static_cast<std::uint32_t>(field.offset + i * field.size), field.size,
                                 field.digits, field.places, sqlTypeOf(field)});
             if (isText(field.type))

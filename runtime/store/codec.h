@@ -43,6 +43,9 @@ std::string layoutText(const FileDecl& file);
 // One line per key: name, attributes, components.
 std::string keysText(const FileDecl& file);
 std::size_t keyWidth(const FileDecl& file, const KeyDecl& key);
+// The key columns' names: the key's name, with "_" added while a field or the store's own columns
+// (id, ver, chk) have it; fields named like the store's columns get "_" added likewise.
+std::vector<std::string> keyColumnNames(const FileDecl& file);
 // Storing: an optional key whose components are all blank or zero has no value (nullopt).
 // Seeking: every buffer gives a value to position at.
 enum class KeyUse : std::uint8_t { Store, Seek };

@@ -266,13 +266,14 @@ StoreError copyIntoDeclared(Connection& connection, const TableSchema& schema, c
 
 struct PassTarget {
     const KeyDecl* key; // null: the checksum only
+    std::string column; // the key's column
     bool checksum;
 };
 
 std::string passUpdateSql(const TableSchema& schema, const PassTarget& target) {
     std::string sql = "UPDATE " + schema.table + " SET ver = coalesce(ver, 0) + 1";
     if (target.key)
-        sql += ", " + quoted(target.key->name) + " = ?1";
+        sql += ", " + quoted(target.column) + " = ?1";
     if (target.checksum)
         sql += ", chk = ?2";
     return sql + " WHERE id = ?3";
@@ -357,10 +358,10 @@ StoreError fillKeys(Connection& connection, const TableSchema& schema, const Fil
     if (StoreError error = countRows(connection, schema, total); failed(error))
         return error;
     std::vector<PassTarget> passes;
-    for (const KeyDecl& key : file.keys)
-        passes.push_back({&key, passes.empty()});
+    for (std::size_t i = 0; i < file.keys.size(); ++i)
+        passes.push_back({&file.keys[i], schema.keyColumns[i], passes.empty()});
     if (passes.empty())
-        passes.push_back({nullptr, true});
+        passes.push_back({nullptr, {}, true});
     for (const PassTarget& pass : passes) {
         if (StoreError error = fillPass(connection, schema, file, pass, total, progress); failed(error))
             return error;

@@ -20,12 +20,12 @@ std::string createTableSql(const TableSchema& schema) {
     return sql + ")";
 }
 
-NamedSql keyIndexSql(const TableSchema& schema, const KeyDecl& key) {
+NamedSql keyIndexSql(const TableSchema& schema, const KeyDecl& key, const std::string& column) {
     const std::string name = schema.label + "_" + key.name;
     std::string sql = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX " + quoted(name) +
-                      " ON " + schema.table + " (" + quoted(key.name) + ")";
+                      " ON " + schema.table + " (" + quoted(column) + ")";
     if (key.optional)
-        sql += " WHERE " + quoted(key.name) + " IS NOT NULL";
+        sql += " WHERE " + quoted(column) + " IS NOT NULL";
     return {name, sql};
 }
 
@@ -46,11 +46,10 @@ TableSchema schemaOf(const FileDecl& file, const QString& label) {
     schema.label = label.toStdString();
     schema.table = quoted(schema.label);
     schema.columns = RowCodec(file).columns();
-    for (const KeyDecl& key : file.keys)
-        schema.keyColumns.emplace_back(key.name);
+    schema.keyColumns = keyColumnNames(file);
     schema.createTable = createTableSql(schema);
-    for (const KeyDecl& key : file.keys)
-        schema.keyIndexes.push_back(keyIndexSql(schema, key));
+    for (std::size_t i = 0; i < file.keys.size(); ++i)
+        schema.keyIndexes.push_back(keyIndexSql(schema, file.keys[i], schema.keyColumns[i]));
     const std::string unchecked = schema.label + "_unchecked";
     schema.uncheckedIndex = {unchecked, "CREATE INDEX " + quoted(unchecked) + " ON " + schema.table +
                                             " (id) WHERE chk IS NULL"};
