@@ -1,7 +1,8 @@
 #pragma once
 // One control of a window, reached by its number: Window::control(n). Every control answers
-// every call; one that means nothing for its kind does nothing and reads as empty or 0. Changes
-// made here by the program never raise events.
+// every call; one that means nothing for its kind does nothing and reads as empty or 0. Values
+// and states set here by the program raise no events; focus() and accept() act as the user would
+// and raise Selected, Accepted or Rejected.
 
 #include "ui/layout.h"
 #include "values/decimal.h"

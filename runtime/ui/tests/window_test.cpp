@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace orv;
@@ -547,6 +548,38 @@ private slots:
         QCOMPARE(t::control("Lista", 1).choice(), rowAfter);
         if (kind == EventKind::AlertKey)
             QCOMPARE(script.last(kind)->text, QString("g"));
+    }
+
+    void scrollBarOnlyReports() {
+        Script script;
+        WindowLayout layout{.caption = "Lista",
+                            .size = {160, 80},
+                            .controls = {{.number = 1,
+                                          .kind = ControlKind::List,
+                                          .at = {4, 4, 150, 70},
+                                          .format = "60L(2)~Nombre~@s20@"}}};
+        script.prepare = [](Window& window) {
+            window.list(1).setRows({{"ANA"}, {"GARCIA"}});
+            window.list(1).setScrollBarShown(true);
+            window.list(1).setThumb(20);
+        };
+        Window& window = openRecorded("Lista", layout, script);
+        QVERIFY(window.list(1).scrollBarShown());
+        auto* bar = window.list(1).widget()->findChild<QScrollBar*>();
+        QVERIFY(bar);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(waitForEvent(script, EventKind::ScrollLineDown, 1));
+        QCOMPARE(bar->sliderPosition(), 20);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QVERIFY(waitForEvent(script, EventKind::ScrollPageUp, 1));
+
+        bar->setSliderDown(true);
+        bar->setSliderPosition(63);
+        bar->setSliderDown(false);
+        QVERIFY(waitForEvent(script, EventKind::ScrollDrag, 1));
+        QCOMPARE(script.last(EventKind::ScrollDrag)->value, 63);
+        QCOMPARE(window.list(1).thumb(), 20); // the thumb moves when the procedure sets it
+        QCOMPARE(bar->sliderPosition(), 20);
     }
 
     void listKeepsItsFormatWithUserWidths() {
