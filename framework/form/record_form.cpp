@@ -182,11 +182,11 @@ Task<> RecordForm::handle(const ui::Event& event) {
         if (event.control == settings_.okButton) {
             co_await okPressed();
         } else if (event.control == settings_.cancelButton) {
-            co_await getChildRecord();
+            getChildRecord();
             ProcedureResponse = ResponseCancelled;
             close();
         } else if (event.control == settings_.helpButton) {
-            co_await getChildRecord();
+            getChildRecord();
         } else if (field(event.control)) {
             co_await fieldAccepted(event.control);
         }
@@ -338,9 +338,9 @@ Task<> RecordForm::changeRecord() {
     }
 }
 
-Task<> RecordForm::getChildRecord() {
+void RecordForm::getChildRecord() {
     if (child_)
-        co_await child_->getCurrentRecord();
+        child_->getCurrentRecord();
 }
 
 // ---- the skeleton's hooks ----------------------------------------------------------------------

@@ -134,7 +134,7 @@ private:
     Task<> completed();
     Task<> insertRecord();
     Task<> changeRecord();
-    Task<> getChildRecord();
+    void getChildRecord();
     const BoundField* field(int control) const;
     void takeSavedCopy();
     QByteArray& ditto() const;
