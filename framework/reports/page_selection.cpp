@@ -25,10 +25,12 @@ int keepMarkedPages(report::PreviewQueue& queue, const std::vector<bool>& marks,
 }
 
 PrintChoice defaultPrintChoice(int pageCount) {
-    return PrintChoice{.pages = PageChoice::All, .from = 1, .to = std::max(1, pageCount), .copies = 1, .collate = true};
+    return PrintChoice{
+        .pages = PageChoice::All, .from = 1, .to = std::max(1, pageCount), .copies = 1, .collate = true};
 }
 
-report::PreviewQueue pagesToPrint(const report::PreviewQueue& queue, const PrintChoice& choice, int currentPage) {
+report::PreviewQueue pagesToPrint(const report::PreviewQueue& queue, const PrintChoice& choice,
+                                  int currentPage) {
     const int count = int(queue.size());
     int first = 1;
     int last = count;

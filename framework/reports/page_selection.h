@@ -28,7 +28,8 @@ PrintChoice defaultPrintChoice(int pageCount);
 // The entries the printer receives: the chosen pages (a range with From above To prints from To
 // to To; pages outside the queue are left out), each copy appended whole with collate or each
 // page repeated in place without it. `currentPage` is 1-based, 0 for none.
-report::PreviewQueue pagesToPrint(const report::PreviewQueue& queue, const PrintChoice& choice, int currentPage);
+report::PreviewQueue pagesToPrint(const report::PreviewQueue& queue, const PrintChoice& choice,
+                                  int currentPage);
 
 // The range fields' rules: From at least 1 and at most To, To at least From and at most the page
 // count. A value that breaks its rule keeps its place and the other field is set equal to it;

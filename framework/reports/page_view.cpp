@@ -40,7 +40,8 @@ QPixmap PageCache::rendered(int number, QSize size) {
     pixmap->fill(Qt::white);
     {
         QPainter painter(pixmap);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                               QPainter::SmoothPixmapTransform);
         report::renderPage(page(number), painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     const QPixmap result = *pixmap;
@@ -150,7 +151,13 @@ void PageGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PageGridView::mouseMoveEvent(QMouseEvent* event) {
-    pointerAt(pageAt(event->position().toPoint()));
+    const QPoint at = event->position().toPoint();
+    const int page = pageAt(at);
+    pointerAt(page);
+    if (page == 0)
+        return;
+    const QRect& cell = cells_[std::size_t(page - first_)];
+    emit pointerMoved(page, double(at.y() - cell.top()) / std::max(1, cell.height()));
 }
 
 void PageGridView::leaveEvent(QEvent*) {
@@ -191,7 +198,8 @@ void ZoomedPageView::paintEvent(QPaintEvent* event) {
     const QRect paper = pageRect();
     painter.fillRect(paper, Qt::white);
     painter.setClipRect(event->rect().intersected(paper));
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     report::renderPage(cache_.page(page_), painter, QRectF(paper));
     painter.setClipping(false);
     if (marks_)

@@ -21,6 +21,8 @@ public:
     explicit PageCache(report::PreviewQueue queue);
 
     int pageCount() const { return int(queue_.size()); }
+    // The page image file of page `number` (1-based).
+    QString fileName(int number) const { return queue_.value(number - 1); }
     // 1-based. An unreadable file gives an empty image (drawn as a blank page).
     const report::PageImage& page(int number);
     // The page drawn on white at `size` pixels.
@@ -62,6 +64,8 @@ signals:
     void markClicked(int page);
     // The pointer went into the cell of `page` (0: out of every cell).
     void pointerOverPage(int page);
+    // The pointer moved over the cell of `page`, at `height` of it (0 top .. 1 bottom).
+    void pointerMoved(int page, double height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -101,7 +101,8 @@ std::vector<QRect> gridCells(QSize area, int across, int down, double aspectRati
     if (centred) {
         const int gridWidth = across * width + gap * (across - 1);
         const int gridHeight = down * height + gap * (down - 1);
-        origin = QPoint(std::max(0, (area.width() - gridWidth) / 2), std::max(0, (area.height() - gridHeight) / 2));
+        origin = QPoint(std::max(0, (area.width() - gridWidth) / 2),
+                        std::max(0, (area.height() - gridHeight) / 2));
     }
     std::vector<QRect> cells;
     cells.reserve(std::size_t(across * down));

@@ -13,8 +13,8 @@ namespace orv::reports {
 
 enum class ZoomMode { None, PageWidth, Percent50, Percent75, Percent100, Percent200, Percent300 };
 
-inline constexpr ZoomMode zoomModes[] = {ZoomMode::None,       ZoomMode::PageWidth,  ZoomMode::Percent50,
-                                         ZoomMode::Percent75,  ZoomMode::Percent100, ZoomMode::Percent200,
+inline constexpr ZoomMode zoomModes[] = {ZoomMode::None,      ZoomMode::PageWidth,  ZoomMode::Percent50,
+                                         ZoomMode::Percent75, ZoomMode::Percent100, ZoomMode::Percent200,
                                          ZoomMode::Percent300};
 
 // The zoom zone of the status bar: "No Zoom", "Zoom (Page Width)", "Zoom (50%)" ...
