@@ -12,27 +12,28 @@
 //
 //   Proc Proveedores() { co_await browse::runBrowse(proveedoresProcedure()); }
 //
-// A list inside another procedure's window (the invoices of the supplier form): the procedure
-// owns the window, the bind scope and the files, and passes its events on:
+// A list inside another procedure's window (the invoices of the supplier form): that procedure
+// (a Procedure, framework/procedure.h) owns the window, the bind scope and the files; it calls
+// the list's refreshWindow() from its own firstRefresh() and refresh(), and passes its events on:
 //
-//   browse::Browse invoices(window, invoiceList, scope);
-//   invoices.prepare(RequestNone);
+//   browse::Browse invoices(form, invoiceList);   // a member of the form procedure
+//   invoices.prepare();                           // after the entry steps
 //   for (;;) {
-//       ui::Event event = co_await window.nextEvent();
-//       ... the common handling ...
+//       const ui::Event event = co_await form.nextEvent();
 //       if (co_await invoices.handle(event))
 //           continue;
 //       ... the procedure's own events ...
 //   }
-//   invoices.saveListFormats(); // in the exit step, where the instance keeps its formats
+//   invoices.saveListFormats(); // in saveTypeSettings(), where the instance keeps its formats
 //
 // Record buffer: between events the browsed file's buffer holds the shown (and carried) fields
 // of the highlighted entry; the whole record is read again, under a change watch, before it is
 // handed to the update procedure or to a selecting caller (getCurrentRecord).
 
-#include "framework/browse/distribution.h"
 #include "expr/scope.h"
 #include "expr/value.h"
+#include "framework/browse/distribution.h"
+#include "framework/procedure.h"
 #include "settings/list_layout.h"
 #include "store/layout.h"
 #include "store/store.h"
@@ -41,6 +42,7 @@
 #include "ui/layout.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +51,6 @@
 
 namespace orv::ui {
 class ListControl;
-class Window;
 } // namespace orv::ui
 
 namespace orv::browse {
@@ -141,7 +142,7 @@ struct BrowseSettings {
     std::vector<const char*> columns; // the shown fields, one per column of the list format
     std::vector<const char*> carried; // further page-queue fields, copied back to the buffer too
     Buttons buttons;
-    Proc (*update)() = nullptr; // called by insert, change and delete
+    Proc (*update)() = nullptr;   // called by insert, change and delete
     std::vector<PopupItem> popup; // empty: the right mouse button shows no menu
     // Where the list formats are kept ("?Browse:1:ORIG"/"USER" or "?List:ORIG"/"USER" in the
     // procedure's section); F8 switches them. Nothing: not kept.
@@ -173,29 +174,35 @@ enum class RefreshMode : std::uint8_t {
 
 class Browse {
 public:
-    // `scope` is the procedure's bind scope: the filters are parsed in it (the fields and any
-    // names they use must be bound before the first refresh) and the reset fields are bound in
-    // it. Throws std::invalid_argument when a field name is not the file's.
-    Browse(ui::Window& window, const BrowseSettings& settings, expr::Scope& scope);
+    // The list lives in `procedure`'s window. Its filters are parsed in the procedure's bind scope
+    // at the first refresh (the fields and the names they use must be bound by then) and the
+    // reset fields are bound there. The browse answers the procedure's request (ProcedureRequest,
+    // entryRequest) and sets its response. `settings` must outlive the browse. Throws
+    // std::invalid_argument when a field name is not the file's or a range field does not lead
+    // its key.
+    Browse(Procedure& procedure, const BrowseSettings& settings);
     ~Browse();
     Browse(const Browse&) = delete;
     Browse& operator=(const Browse&) = delete;
 
-    // Preparation, after the procedure's entry steps took the request: empty page, select button
-    // set up, list formats loaded, the list's alerted keys (double click, Backspace, Space,
-    // Insert, Delete, Ctrl+Enter) and F8 where the formats are kept.
-    void prepare(std::int32_t request);
+    // Preparation, after the procedure's entry steps: empty page, select button set up (for
+    // RequestSelect), list formats loaded, the list's alerted keys (double click, Backspace,
+    // Space, Insert, Delete, Ctrl+Enter) and F8 where the formats are kept.
+    void prepare();
 
-    // The engine's handling of one event, after the procedure's common handling: Opened (the
-    // first refresh), FocusRegained and Sized (a forced refresh), the list's new selections,
-    // scroll requests and alerted keys, the sheet's tab changes, F8, and accepted events of the
-    // buttons. False for an event that is none of these.
+    // The engine's handling of one event, after the procedure's common handling (which does the
+    // refreshes of Opened, FocusRegained and Sized): the instance's event hook, the list's new
+    // selections, scroll requests and alerted keys, the sheet's tab changes, F8, and accepted
+    // events of the buttons. False for an event that is none of these.
     Task<bool> handle(const ui::Event& event);
 
     // Exit step: writes the list formats back where the instance keeps them.
     void saveListFormats();
 
     // ---- engine steps, for the instances' extra steps ----------------------------------------
+    // Selects the sort order and rebuilds the page when the order, the range or the force-refresh
+    // flag (the procedure's, or setForceRefresh()) asks for it; sets the thumb; redisplays; clears
+    // both flags. Does nothing in the validate-all pass.
     Task<> refreshWindow();
     void setForceRefresh();
     // The form's validate-all pass: refreshes do nothing while it runs.
@@ -210,8 +217,9 @@ public:
     Task<> locateByPosition();
     Task<> computeDistribution();
     // When the page is not empty: the highlighted entry's record read again into the record
-    // buffer, with the change watch armed. False when it could not be read.
-    Task<bool> getCurrentRecord();
+    // buffer, with the change watch armed. False when the page is empty or the record is gone
+    // (the buffer then holds the entry's fields).
+    bool getCurrentRecord();
     // Copies the highlighted entry's fields into the record buffer.
     void copyEntryToRecord();
     void postNewSelection();
@@ -225,6 +233,7 @@ public:
     void setLocator(const QString& text, int length);
 
     // ---- state ------------------------------------------------------------------------------
+    Procedure& procedure() const;
     ui::Window& window() const;
     ui::ListControl& list() const;
     const BrowseSettings& settings() const;
@@ -242,11 +251,8 @@ public:
     // The page-queue field names, shown fields first, then carried ones, then BRWn::MARK and
     // BRWn::POSITION.
     QStringList queueFieldNames() const;
-
-    std::int32_t procedureRequest() const;
-    std::int32_t entryRequest() const;
-    std::int32_t response() const;
-    void setResponse(std::int32_t response);
+    // The right-click menu as it would open now ("|" between items, "~" before greyed ones).
+    QString popupText() const;
 
     // The instance's own state for its hooks.
     void setContext(void* context);

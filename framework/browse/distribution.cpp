@@ -21,7 +21,9 @@ std::string_view clipped(std::string_view text) {
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::int64_t base() { return static_cast<std::int64_t>(distributionAlphabet().size()) + 1; }
+std::int64_t base() {
+    return static_cast<std::int64_t>(distributionAlphabet().size()) + 1;
+}
 
 // The place of `c` in the alphabet held as a 255-character blank-padded text: letters 1..N, a
 // blank N + 1 (the first blank of the padding), anything else 0.
@@ -49,7 +51,8 @@ std::string numberAsFour(std::int64_t number) {
     const std::string_view alphabet = distributionAlphabet();
     std::string four(NumberChars, alphabet.front());
     for (std::size_t i = NumberChars; i-- > 0;) {
-        std::int64_t digit = std::clamp<std::int64_t>(number % base(), 1, static_cast<std::int64_t>(alphabet.size()));
+        std::int64_t digit =
+            std::clamp<std::int64_t>(number % base(), 1, static_cast<std::int64_t>(alphabet.size()));
         four[i] = alphabet[static_cast<std::size_t>(digit - 1)];
         number /= base();
     }
@@ -62,7 +65,9 @@ std::string fourAfter(const std::string& text, std::size_t prefix) {
 
 } // namespace
 
-std::string_view distributionAlphabet() { return "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; }
+std::string_view distributionAlphabet() {
+    return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+}
 
 Distribution keyDistribution(std::string_view low, std::string_view high, int width) {
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));

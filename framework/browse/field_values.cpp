@@ -1,0 +1,173 @@
+#include "framework/browse/field_values.h"
+
+#include "values/fixed_text.h"
+#include "values/packed.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace orv::browse {
+namespace {
+
+template <class Whole> std::int64_t wholeAt(const char* data) {
+    Whole value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+template <class Whole> void storeWhole(char* data, std::int64_t value) {
+    const auto stored = static_cast<Whole>(std::clamp<std::int64_t>(value, std::numeric_limits<Whole>::min(),
+                                                                    std::numeric_limits<Whole>::max()));
+    std::memcpy(data, &stored, sizeof stored);
+}
+
+void storeWholeField(const store::FieldDecl& field, char* data, std::int64_t value) {
+    switch (field.type) {
+    case store::FieldType::Byte:
+        storeWhole<std::uint8_t>(data, value);
+        break;
+    case store::FieldType::Short:
+        storeWhole<std::int16_t>(data, value);
+        break;
+    case store::FieldType::Long:
+        storeWhole<std::int32_t>(data, value);
+        break;
+    default:
+        break;
+    }
+}
+
+Decimal numberOf(const expr::Value& value) {
+    return value.numeric().value_or(Decimal());
+}
+
+const unsigned char* packedAt(const char* data) {
+    return reinterpret_cast<const unsigned char*>(data);
+}
+
+} // namespace
+
+int fieldIndex(const store::FileDecl& file, const char* name) {
+    for (std::size_t i = 0; i < file.fields.size(); ++i) {
+        if (std::strcmp(file.fields[i].name, name) == 0)
+            return static_cast<int>(i);
+    }
+    throw std::invalid_argument(std::string("no field ") + name + " in " + file.label);
+}
+
+const store::FieldDecl& findField(const store::FileDecl& file, const char* name) {
+    return file.fields[static_cast<std::size_t>(fieldIndex(file, name))];
+}
+
+char* fieldData(const store::FileDecl& file, const store::FieldDecl& field) {
+    return static_cast<char*>(file.buffer) + field.offset;
+}
+
+std::size_t fieldBytes(const store::FieldDecl& field) {
+    return std::size_t(field.size) * field.elements;
+}
+
+bool isTextField(const store::FieldDecl& field) {
+    return field.type == store::FieldType::String || field.type == store::FieldType::CString;
+}
+
+expr::Value readField(const store::FieldDecl& field, const char* data) {
+    switch (field.type) {
+    case store::FieldType::Byte:
+        return expr::Value::number(wholeAt<std::uint8_t>(data));
+    case store::FieldType::Short:
+        return expr::Value::number(wholeAt<std::int16_t>(data));
+    case store::FieldType::Long:
+        return expr::Value::number(wholeAt<std::int32_t>(data));
+    case store::FieldType::String:
+    case store::FieldType::Memo:
+        return expr::Value::text(readString(data, field.size));
+    case store::FieldType::CString:
+        return expr::Value::text(readCString(data, field.size));
+    case store::FieldType::Decimal:
+        return expr::Value::number(decodePacked(packedAt(data), field.digits, field.places));
+    }
+    return {};
+}
+
+void writeField(const store::FieldDecl& field, char* data, const expr::Value& value) {
+    switch (field.type) {
+    case store::FieldType::String:
+    case store::FieldType::Memo:
+        writeString(data, field.size, value.toText());
+        break;
+    case store::FieldType::CString:
+        writeCString(data, field.size, value.toText());
+        break;
+    case store::FieldType::Decimal:
+        encodePacked(reinterpret_cast<unsigned char*>(data), field.digits, field.places, numberOf(value));
+        break;
+    default:
+        storeWholeField(field, data, numberOf(value).rounded(0).units());
+        break;
+    }
+}
+
+QString formatField(const store::FieldDecl& field, const char* data, const Picture& picture) {
+    const expr::Value value = readField(field, data);
+    switch (picture.kind()) {
+    case Picture::Kind::Text:
+        return picture.formatText(value.toText());
+    case Picture::Kind::Number:
+        return picture.formatNumber(numberOf(value));
+    case Picture::Kind::Date:
+        return picture.formatDate(static_cast<int>(numberOf(value).rounded(0).units()));
+    case Picture::Kind::Time:
+        return picture.formatTime(static_cast<int>(numberOf(value).rounded(0).units()));
+    case Picture::Kind::Invalid:
+        break;
+    }
+    return value.toText();
+}
+
+void setLowest(const store::FieldDecl& field, char* data) {
+    switch (field.type) {
+    case store::FieldType::String:
+    case store::FieldType::Memo:
+        writeString(data, field.size, {});
+        break;
+    case store::FieldType::CString:
+        writeCString(data, field.size, {});
+        break;
+    case store::FieldType::Decimal:
+        encodePacked(reinterpret_cast<unsigned char*>(data), field.digits, field.places,
+                     -largestPacked(field.digits, field.places));
+        break;
+    default:
+        storeWholeField(field, data, std::numeric_limits<std::int64_t>::min());
+        break;
+    }
+}
+
+void setHighest(const store::FieldDecl& field, char* data, bool caseInsensitive) {
+    // Upper-casing maps every byte to one at most 0xF7 ('÷', which has no capital of its own).
+    const char highestByte = caseInsensitive ? '\xF7' : '\xFF';
+    switch (field.type) {
+    case store::FieldType::String:
+    case store::FieldType::Memo:
+        std::memset(data, highestByte, field.size);
+        break;
+    case store::FieldType::CString:
+        std::memset(data, highestByte, field.size - 1u);
+        data[field.size - 1u] = '\0';
+        break;
+    case store::FieldType::Decimal:
+        encodePacked(reinterpret_cast<unsigned char*>(data), field.digits, field.places,
+                     largestPacked(field.digits, field.places));
+        break;
+    default:
+        storeWholeField(field, data, std::numeric_limits<std::int64_t>::max());
+        break;
+    }
+}
+
+} // namespace orv::browse
