@@ -1,0 +1,282 @@
+#include "form_fixture.h"
+
+#include "data/files.h"
+#include "framework/standard_message.h"
+#include "storage/upgrade_kit.h"
+#include "store/store.h"
+#include "ui/message.h"
+#include "ui/testing/ui_testing.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace orv::form::test {
+namespace {
+
+FormEnvironment* current = nullptr;
+std::coroutine_handle<> gateWaiter;
+TaskContext* gateTask = nullptr;
+
+void recordHalt() {
+    if (current)
+        ++current->halts;
+}
+
+void registerWithKit() {
+    storage::UpgradeKit& kit = storage::upgradeKit();
+    kit.reset();
+    kit.networkUpdateCheck(QStringLiteral("Win.ini"), QStringLiteral("Orvanl"));
+    kit.registerDriver(QStringLiteral("Db"));
+    kit.selectFileGroup(QStringLiteral("AllFiles"), 1);
+    for (const data::KitRegistration& entry : data::kitRegistrations())
+        kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
+}
+
+void check(store::ErrorCode code, const char* what) {
+    if (code != store::ErrorCode::None)
+        throw std::runtime_error(std::string(what) + ": store error " + std::to_string(int(code)));
+}
+
+// Creates `file` empty and opens it in the main context.
+void recreate(const store::FileDecl& file) {
+    if (store::isOpen(file))
+        store::close(file);
+    check(store::create(file), "create");
+    check(store::open(file), "open");
+}
+
+void addRecord(const store::FileDecl& file) {
+    check(store::add(file), "add");
+}
+
+Decimal decimal(const QString& text) {
+    return text.isEmpty() ? Decimal() : Decimal::fromString(text);
+}
+
+template <class Row, class Read> std::vector<Row> readAll(const store::FileDecl& file, Read read) {
+    std::vector<Row> rows;
+    check(store::open(file), "open");
+    store::setToStart(file.keys.front());
+    while (store::next(file) == store::ErrorCode::None)
+        rows.push_back(read());
+    store::close(file);
+    return rows;
+}
+
+Line lineInBuffer() {
+    using data::LIN;
+    return {LIN.LINEA.text(),           LIN.DESCRIPCION.text(),           LIN.MARGEN.value().toString(),
+            LIN.IGV.value().toString(), LIN.DESCUENTO.value().toString(), LIN.MAXDESCTO.value().toString()};
+}
+
+} // namespace
+
+FormEnvironment::FormEnvironment() : previousFolder_(QDir::currentPath()) {
+    if (!data_.isValid() || !current_.isValid())
+        throw std::runtime_error("no temporary folder");
+    current = this;
+    QDir::setCurrent(current_.path());
+    data::registerRecordBuffers();
+    dataDirectory_ = store::dataDirectory(data_.path());
+    for (const store::FileDecl* file : data::allFiles())
+        store::setFileName(*file, store::recordFileName(databasePath(), QString::fromUtf8(file->label)));
+    registerWithKit();
+    framework::install();
+    ui::setHaltAction(&recordHalt);
+}
+
+FormEnvironment::~FormEnvironment() {
+    destroyAllTasks();
+    gateWaiter = {};
+    for (const store::FileDecl* file : data::allFiles()) {
+        if (store::isOpen(*file))
+            store::close(*file);
+    }
+    QDir::setCurrent(previousFolder_);
+    current = nullptr;
+}
+
+QString FormEnvironment::databasePath() const {
+    return store::databasePath(dataDirectory_);
+}
+
+// ---- records -----------------------------------------------------------------------------------
+
+void putSupplierInBuffer(const Supplier& supplier) {
+    using data::PRO;
+    PRO.CODIGO = supplier.codigo;
+    PRO.NOMBRE = supplier.nombre;
+    PRO.DIR1 = supplier.dir1;
+    PRO.DIR2 = supplier.dir2;
+    PRO.CIUDAD = supplier.ciudad;
+    PRO.TLF = supplier.tlf;
+}
+
+Supplier supplierInBuffer() {
+    using data::PRO;
+    return {PRO.CODIGO.text(), PRO.NOMBRE.text(), PRO.DIR1.text(),
+            PRO.DIR2.text(),   PRO.CIUDAD.text(), PRO.TLF.text()};
+}
+
+void createSuppliers(const std::vector<Supplier>& suppliers) {
+    recreate(data::proveedoFile);
+    for (const Supplier& supplier : suppliers) {
+        store::clear(data::proveedoFile);
+        putSupplierInBuffer(supplier);
+        addRecord(data::proveedoFile);
+    }
+    store::close(data::proveedoFile);
+}
+
+void createLines(const std::vector<Line>& lines) {
+    using data::LIN;
+    recreate(data::lineasFile);
+    for (const Line& line : lines) {
+        store::clear(data::lineasFile);
+        LIN.LINEA = line.linea;
+        LIN.DESCRIPCION = line.descripcion;
+        LIN.MARGEN = decimal(line.margen);
+        LIN.IGV = decimal(line.igv);
+        LIN.DESCUENTO = decimal(line.descuento);
+        LIN.MAXDESCTO = decimal(line.maxdescto);
+        addRecord(data::lineasFile);
+    }
+    store::close(data::lineasFile);
+}
+
+void createInvoices(const std::vector<Invoice>& invoices) {
+    using data::FAC;
+    recreate(data::facturasFile);
+    for (const Invoice& invoice : invoices) {
+        store::clear(data::facturasFile);
+        FAC.NUMERO = invoice.numero;
+        FAC.PROVEEDOR = invoice.proveedor;
+        FAC.FECHA = invoice.fecha;
+        FAC.MONTO = decimal(invoice.monto);
+        addRecord(data::facturasFile);
+    }
+    store::close(data::facturasFile);
+}
+
+std::vector<Supplier> suppliers() {
+    return readAll<Supplier>(data::proveedoFile, supplierInBuffer);
+}
+
+std::vector<Line> lines() {
+    return readAll<Line>(data::lineasFile, lineInBuffer);
+}
+
+std::int64_t invoiceCount() {
+    check(store::open(data::facturasFile), "open");
+    const std::int64_t count = store::records(data::facturasFile);
+    store::close(data::facturasFile);
+    return count;
+}
+
+std::optional<Supplier> supplier(const QString& code) {
+    check(store::open(data::proveedoFile), "open");
+    store::clear(data::proveedoFile);
+    data::PRO.CODIGO = code;
+    std::optional<Supplier> found;
+    if (store::get(data::ProveedoRecord::CODKEY) == store::ErrorCode::None)
+        found = supplierInBuffer();
+    store::close(data::proveedoFile);
+    return found;
+}
+
+std::int64_t supplierVersion(const QString& code) {
+    const QString database = store::splitRecordFileName(store::fileName(data::proveedoFile)).databasePath;
+    sqlite3* db = nullptr;
+    std::int64_t version = -1;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray wanted = code.toUtf8();
+        if (sqlite3_prepare_v2(db, "SELECT ver FROM proveedo WHERE ifnull(CODIGO, '') = ?1", -1, &statement,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, wanted.constData(), int(wanted.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                version = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+// ---- stations ----------------------------------------------------------------------------------
+
+Station::Station(const QStringList& arguments) : process_(std::make_unique<QProcess>()) {
+    if (!current)
+        throw std::logic_error("no form test environment");
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->start(QStringLiteral(FORM_STATION_PATH),
+                    QStringList{arguments.first(), current->dataDirectory()} + arguments.mid(1));
+    if (!process_->waitForStarted())
+        throw std::runtime_error("the station did not start");
+}
+
+Station::~Station() {
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished();
+    }
+}
+
+bool Station::held() {
+    while (!process_->canReadLine() && process_->state() == QProcess::Running)
+        process_->waitForReadyRead(5000);
+    return QString::fromUtf8(process_->readLine()).trimmed() == QLatin1String("held");
+}
+
+int Station::finish() {
+    if (!process_->waitForFinished(30000) || process_->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process_->exitCode();
+}
+
+int runStation(const QStringList& arguments) {
+    return Station(arguments).finish();
+}
+
+// ---- tasks and messages ------------------------------------------------------------------------
+
+void Gate::await_suspend(std::coroutine_handle<> handle) {
+    gateWaiter = handle;
+    gateTask = &currentTask();
+}
+
+bool gateWaiting() {
+    return bool(gateWaiter);
+}
+
+void openGate() {
+    if (gateWaiter)
+        resumeLater(*gateTask, std::exchange(gateWaiter, {}));
+}
+
+TaskId startProcedure(const QString& name, ProcedureFactory procedure) {
+    return startTask(name, std::move(procedure));
+}
+
+bool waitForTaskEnd(TaskId id, int timeoutMs) {
+    return ui::testing::waitUntil([id] { return !taskRunning(id); }, timeoutMs);
+}
+
+QString answerMessage(const QString& caption, int button) {
+    QMessageBox* box = ui::testing::waitForMessage(caption);
+    if (!box)
+        return {};
+    const QString text = ui::testing::messageBoxText(box);
+    ui::testing::answerMessage(box, button);
+    return text;
+}
+
+QString shown(const QString& text) {
+    return ui::messageText(text);
+}
+
+} // namespace orv::form::test
