@@ -1,0 +1,575 @@
+// The paged browse on a real record file, driven through its window: a small supplier list over
+// `proveedo` by name, with an update procedure that writes what the test tells it.
+
+#include "../../tests/framework_fixture.h"
+
+#include "data/proveedo.h"
+#include "framework/browse/browse.h"
+#include "profile/folders.h"
+#include "store/store.h"
+#include "tasks/task_runner.h"
+#include "ui/keys.h"
+#include "ui/list_control.h"
+#include "ui/testing/ui_testing.h"
+#include "ui/window.h"
+#include "values/list_format.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orv;
+using orv::data::PRO;
+using orv::framework::testing::Environment;
+namespace uitest = orv::ui::testing;
+
+namespace {
+
+const QString Name = QStringLiteral("Proveedores");
+constexpr int List = 1;
+constexpr int SelectButton = 2;
+constexpr int InsertButton = 3;
+constexpr int ChangeButton = 4;
+constexpr int DeleteButton = 5;
+constexpr int CloseButton = 8;
+const QString DesignedFormat =
+    QStringLiteral("44L(2)|M~CODIGO~@s10@137L(2)|M~NOMBRE~@s40@80L(2)|M~CIUDAD~@s20@52L(2)|M~TLF~@s12@");
+const QString EmptyPopup = QStringLiteral("&Incorporar|~&Modificar|~&Eliminar|-|~&Seleccionar");
+
+// What the update procedure does when it is called, and what it was asked.
+struct FakeForm {
+    QString code;
+    QString name;
+    std::int32_t response = ResponseCompleted;
+    std::vector<std::int32_t> requests;
+};
+FakeForm form;
+
+Proc Updateproveedo() {
+    const std::int32_t request = SharedRequest;
+    SharedRequest = RequestNone;
+    form.requests.push_back(request);
+    if (form.response == ResponseCompleted) {
+        if (request == RequestInsert) {
+            PRO.CODIGO = form.code;
+            PRO.NOMBRE = form.name;
+            store::add(data::proveedoFile);
+        } else if (request == RequestChange) {
+            PRO.NOMBRE = form.name;
+            store::put(data::proveedoFile);
+        } else if (request == RequestDelete) {
+            store::remove(data::proveedoFile);
+        }
+    }
+    SharedResponse = form.response;
+    co_return;
+}
+
+browse::Browse* running = nullptr; // the browse of the open window
+
+Task<bool> noteBrowse(browse::Browse& browse, const ui::Event&) {
+    running = &browse;
+    co_return false;
+}
+
+browse::BrowseProcedure supplierBrowse() {
+    using ui::ControlKind;
+    browse::BrowseProcedure procedure;
+    procedure.procedure = Name;
+    procedure.window = {
+        .caption = "Actualizar Proveedores",
+        .size = {340, 190},
+        .controls = {
+            {.number = List,
+             .kind = ControlKind::List,
+             .at = {4, 4, 332, 150},
+             .format = DesignedFormat,
+             .anchors = ui::AnchorAll},
+            {.number = SelectButton,
+             .kind = ControlKind::Button,
+             .at = {4, 160, 50, 14},
+             .text = "&Seleccionar"},
+            {.number = InsertButton,
+             .kind = ControlKind::Button,
+             .at = {60, 160, 50, 14},
+             .text = "&Incorporar"},
+            {.number = ChangeButton,
+             .kind = ControlKind::Button,
+             .at = {116, 160, 50, 14},
+             .text = "&Modificar"},
+            {.number = DeleteButton,
+             .kind = ControlKind::Button,
+             .at = {172, 160, 50, 14},
+             .text = "&Eliminar"},
+            {.number = CloseButton, .kind = ControlKind::Button, .at = {228, 160, 50, 14}, .text = "&Cerrar"},
+        }};
+    procedure.files = {&data::proveedoFile};
+    browse::BrowseSettings& list = procedure.browse;
+    list.file = &data::proveedoFile;
+    list.orders = {{.key = &data::ProveedoRecord::NOMKEY,
+                    .field = "NOMBRE",
+                    .locator = browse::LocatorKind::Incremental,
+                    .locatorLength = 30}};
+    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.buttons = {.select = SelectButton,
+                    .insert = InsertButton,
+                    .change = ChangeButton,
+                    .remove = DeleteButton,
+                    .close = CloseButton};
+    list.update = &Updateproveedo;
+    list.popup = {{"&Incorporar", browse::Action::Insert},
+                  {"&Modificar", browse::Action::Change},
+                  {"&Eliminar", browse::Action::Delete},
+                  {"-"},
+                  {"&Seleccionar", browse::Action::Select}};
+    list.listFormats = settings::ListLayoutKeys::Browse;
+    list.hooks.event = &noteBrowse;
+    return procedure;
+}
+
+const browse::BrowseProcedure& instance() {
+    static const browse::BrowseProcedure procedure = supplierBrowse();
+    return procedure;
+}
+
+// The procedure that calls the browse, and what it got back.
+struct Caller {
+    std::int32_t request = RequestNone;
+    QString code;
+    QString name;
+    std::int32_t response = 0;
+    QString chosen;
+};
+Caller caller;
+
+Proc callBrowse() {
+    PRO.CODIGO = caller.code;
+    PRO.NOMBRE = caller.name;
+    SharedRequest = caller.request;
+    co_await browse::runBrowse(instance());
+    caller.response = SharedResponse;
+    caller.chosen = PRO.CODIGO.text();
+}
+
+QString code(int index) {
+    return QStringLiteral("P%1").arg(index, 5, 10, QLatin1Char('0'));
+}
+
+// `count` names in key order, spread over the alphabet.
+QStringList spreadNames(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const int letter = i * 26 / std::max(count, 1);
+        names.append(
+            QStringLiteral("%1 PROVEEDOR %2").arg(QChar(u'A' + letter)).arg(i, 5, 10, QLatin1Char('0')));
+    }
+    return names;
+}
+
+// The file with one supplier per name, codes in the order given.
+void makeSuppliers(const QStringList& names) {
+    const store::FileDecl& file = data::proveedoFile;
+    QCOMPARE(store::create(file), store::ErrorCode::None);
+    QCOMPARE(store::open(file), store::ErrorCode::None);
+    store::stream(file);
+    for (int i = 0; i < names.size(); ++i) {
+        store::clear(file);
+        PRO.CODIGO = code(i);
+        PRO.NOMBRE = names[i];
+        PRO.CIUDAD = QStringLiteral("CARACAS");
+        QCOMPARE(store::add(file), store::ErrorCode::None);
+    }
+    store::flush(file);
+    store::close(file);
+}
+
+// The open browse's window, once it has handled every event it was given.
+class Opened {
+public:
+    Opened() : window_(uitest::waitForWindow(Name)) {
+        if (!window_)
+            throw std::runtime_error("the browse did not open");
+        settle();
+    }
+
+    ui::Window& window() const { return *window_; }
+    ui::ListControl& list() const { return window_->list(List); }
+    int rows() const { return list().visibleRows(); }
+    QString highlighted() const { return list().cell(list().choice(), 2); }
+    QStringList shown() const {
+        QStringList names;
+        for (int row = 1; row <= list().rowCount(); ++row)
+            names.append(list().cell(row, 2));
+        return names;
+    }
+    void settle() const {
+        uitest::waitUntil(
+            [this] { return running && running->sortOrder() != 0 && !window_->hasPendingEvent(); });
+        QTest::qWait(20);
+        uitest::waitUntil([this] { return !window_->hasPendingEvent(); });
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
+        uitest::keyClick(Name, List, key, modifiers);
+        settle();
+    }
+    void type(const QString& text) const {
+        for (const QChar c : text) {
+            uitest::keyClicks(Name, List, QString(c));
+            settle();
+        }
+    }
+    void drag(int position) const {
+        QScrollBar* bar = list().widget()->findChild<QScrollBar*>();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(position);
+        bar->setSliderDown(false);
+        settle();
+    }
+    void close() const {
+        uitest::click(Name, CloseButton);
+        uitest::waitForWindowClosed(Name);
+    }
+
+private:
+    ui::Window* window_;
+};
+
+TaskId startBrowse(std::int32_t request = RequestNone) {
+    running = nullptr;
+    caller.request = request;
+    return startTask(Name, [] { return callBrowse(); });
+}
+
+QStringList slice(const QStringList& names, qsizetype from, qsizetype count) {
+    return names.mid(from, count);
+}
+
+} // namespace
+
+class BrowseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void emptyFile();
+    void fewerRecordsThanRows();
+    void lineDownAtTheEnd();
+    void pageUpNearTheTop();
+    void deleteEntry_data();
+    void deleteEntry();
+    void changeRebuildsAroundTheChangedRecord();
+    void incrementalLocator();
+    void thumbDrag_data();
+    void thumbDrag();
+    void thumbDragToTheMiddle();
+    void selection_data();
+    void selection();
+    void listFormatsWithF8();
+    void resizeChangesTheRows();
+};
+
+void BrowseTest::init() {
+    form = {.code = QStringLiteral("N0001"), .name = QStringLiteral("NUEVO")};
+    caller = {};
+}
+
+void BrowseTest::emptyFile() {
+    Environment environment;
+    makeSuppliers({});
+    startBrowse();
+    Opened browse;
+    QCOMPARE(browse.list().rowCount(), 0);
+    QVERIFY(!browse.window().control(ChangeButton).enabled());
+    QVERIFY(!browse.window().control(DeleteButton).enabled());
+    QVERIFY(browse.window().control(InsertButton).enabled());
+    QVERIFY(browse.window().control(SelectButton).hidden());
+    QCOMPARE(running->popupText(), EmptyPopup);
+
+    // The menu as it opens: only "&Incorporar" can be chosen; choosing it inserts.
+    browse.window().post(
+        ui::Event{.kind = ui::EventKind::NewSelection, .control = List, .key = ui::MouseRight});
+    QMenu* menu = nullptr;
+    QVERIFY(uitest::waitUntil([&] {
+        menu = browse.window().clientWidget()->findChild<QMenu*>();
+        return menu && menu->isVisible();
+    }));
+    QStringList enabled;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            enabled.append(action->text());
+    }
+    QCOMPARE(enabled, QStringList{QStringLiteral("&Incorporar")});
+    menu->actions().first()->trigger();
+    browse.settle();
+    QCOMPARE(form.requests, std::vector<std::int32_t>{RequestInsert});
+    QCOMPARE(browse.shown(), QStringList{QStringLiteral("NUEVO")});
+    QVERIFY(browse.window().control(ChangeButton).enabled());
+    QVERIFY(browse.window().control(DeleteButton).enabled());
+
+    // The Insert key inserts as well.
+    form.code = QStringLiteral("N0002");
+    form.name = QStringLiteral("ALFA");
+    browse.key(Qt::Key_Insert);
+    QCOMPARE(browse.shown(), (QStringList{QStringLiteral("ALFA"), QStringLiteral("NUEVO")}));
+    QCOMPARE(browse.highlighted(), QStringLiteral("ALFA"));
+    browse.close();
+}
+
+void BrowseTest::fewerRecordsThanRows() {
+    Environment environment;
+    const QStringList names = spreadNames(3);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    QVERIFY(browse.rows() > 3);
+    QCOMPARE(browse.shown(), names);
+    QVERIFY(!browse.list().scrollBarShown());
+    QCOMPARE(browse.list().choice(), 1);
+    browse.key(Qt::Key_PageDown);
+    QCOMPARE(browse.shown(), names);
+    QCOMPARE(browse.list().choice(), 3);
+    browse.close();
+}
+
+void BrowseTest::lineDownAtTheEnd() {
+    Environment environment;
+    const QStringList names = spreadNames(200);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    const int rows = browse.rows();
+    QVERIFY(browse.list().scrollBarShown());
+    browse.key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(browse.shown(), slice(names, names.size() - rows, rows));
+    QCOMPARE(browse.list().choice(), rows);
+    browse.key(Qt::Key_Down);
+    QCOMPARE(browse.shown(), slice(names, names.size() - rows, rows));
+    QCOMPARE(browse.list().choice(), rows);
+    browse.close();
+}
+
+void BrowseTest::pageUpNearTheTop() {
+    Environment environment;
+    makeSuppliers(spreadNames(200));
+    startBrowse();
+    Opened browse;
+    const int rows = browse.rows();
+    const QStringList names = spreadNames(200);
+    // Down to the last row, then three more: the page starts after three earlier records.
+    for (int i = 0; i < rows - 1 + 3; ++i)
+        browse.key(Qt::Key_Down);
+    QCOMPARE(browse.shown(), slice(names, 3, rows));
+    QCOMPARE(browse.list().choice(), rows);
+    browse.key(Qt::Key_PageUp);
+    QCOMPARE(browse.shown(), slice(names, 0, rows));
+    QCOMPARE(browse.list().choice(), 3);
+    browse.close();
+}
+
+void BrowseTest::deleteEntry_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("expectedRow");
+    QTest::addColumn<QString>("expectedName");
+    const QStringList names = spreadNames(5);
+    QTest::newRow("the last entry: the new last one") << 5 << 4 << names[3];
+    QTest::newRow("a middle entry: the one that followed") << 2 << 2 << names[2];
+    QTest::newRow("the first entry: the one that followed") << 1 << 1 << names[1];
+}
+
+void BrowseTest::deleteEntry() {
+    QFETCH(int, row);
+    QFETCH(int, expectedRow);
+    QFETCH(QString, expectedName);
+    Environment environment;
+    QStringList names = spreadNames(5);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    for (int i = 1; i < row; ++i)
+        browse.key(Qt::Key_Down);
+    QCOMPARE(browse.list().choice(), row);
+    browse.key(Qt::Key_Delete);
+    QCOMPARE(form.requests, std::vector<std::int32_t>{RequestDelete});
+    names.removeAt(row - 1);
+    QCOMPARE(browse.shown(), names);
+    QCOMPARE(browse.list().choice(), expectedRow);
+    QCOMPARE(browse.highlighted(), expectedName);
+    browse.close();
+}
+
+void BrowseTest::changeRebuildsAroundTheChangedRecord() {
+    Environment environment;
+    const QStringList names = spreadNames(200);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    form.name = QStringLiteral("M RENOMBRADO");
+    browse.key(Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(form.requests, std::vector<std::int32_t>{RequestChange});
+    QCOMPARE(browse.highlighted(), QStringLiteral("M RENOMBRADO"));
+    QVERIFY(!browse.shown().contains(names[0]));
+    browse.close();
+}
+
+void BrowseTest::incrementalLocator() {
+    Environment environment;
+    QStringList names{"ALVAREZ", "BLANCO", "GA", "GABRIEL", "GARCIA", "GARZA", "GOMEZ", "HERNANDEZ"};
+    names += spreadNames(60).filter(QRegularExpression(QStringLiteral("^[J-Z]")));
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    browse.type(QStringLiteral("gar"));
+    QCOMPARE(browse.highlighted(), QStringLiteral("GARCIA"));
+    QCOMPARE(running->locatorText(), QStringLiteral("gar"));
+    browse.key(Qt::Key_Backspace);
+    QCOMPARE(running->locatorText(), QStringLiteral("ga"));
+    QCOMPARE(browse.highlighted(), QStringLiteral("GA"));
+    // Moving the highlight within the page keeps the locator; a scroll event clears it.
+    browse.key(Qt::Key_Down);
+    QCOMPARE(browse.highlighted(), QStringLiteral("GABRIEL"));
+    QCOMPARE(running->locatorLength(), 2);
+    browse.key(Qt::Key_PageDown);
+    QCOMPARE(running->locatorLength(), 0);
+    QCOMPARE(running->locatorText(), QString());
+    browse.close();
+}
+
+void BrowseTest::thumbDrag_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("firstPage");
+    QTest::newRow("to 0: the first page") << 0 << true;
+    QTest::newRow("to 1: the first page") << 1 << true;
+    QTest::newRow("to 100: the last page") << 100 << false;
+}
+
+void BrowseTest::thumbDrag() {
+    QFETCH(int, position);
+    QFETCH(bool, firstPage);
+    Environment environment;
+    const QStringList names = spreadNames(300);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    const int rows = browse.rows();
+    browse.key(Qt::Key_PageDown);
+    browse.key(Qt::Key_PageDown);
+    browse.drag(position);
+    QCOMPARE(browse.shown(), firstPage ? slice(names, 0, rows) : slice(names, names.size() - rows, rows));
+    QCOMPARE(browse.list().choice(), firstPage ? 1 : rows);
+    // The first record sorts at or just above stop 1, the last one near stop 100.
+    if (firstPage)
+        QVERIFY(browse.list().thumb() <= 2);
+    else
+        QVERIFY(browse.list().thumb() >= 90);
+    browse.close();
+}
+
+void BrowseTest::thumbDragToTheMiddle() {
+    Environment environment;
+    const QStringList names = spreadNames(300);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    const browse::Distribution* stops = running->distribution();
+    QVERIFY(stops);
+    const QString stop50 = QString::fromLatin1((*stops)[49]).trimmed();
+    browse.drag(50);
+    const QString found = browse.highlighted();
+    QVERIFY2(found >= stop50, qPrintable(found + " / " + stop50));
+    const qsizetype index = names.indexOf(found);
+    QVERIFY(index > 0);
+    QVERIFY(names[index - 1] < stop50);
+    // The thumb is the first stop not below the record found: stop 50 or a later one.
+    const int thumb = browse.list().thumb();
+    QVERIFY2(thumb >= 50 && thumb <= 100, qPrintable(QString::number(thumb)));
+    QVERIFY(QString::fromLatin1((*stops)[static_cast<std::size_t>(thumb - 2)]) < found);
+    browse.close();
+}
+
+void BrowseTest::selection_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("a double click chooses the highlighted record") << true;
+    QTest::newRow("the close button cancels") << false;
+}
+
+void BrowseTest::selection() {
+    QFETCH(bool, choose);
+    Environment environment;
+    const QStringList names = spreadNames(200);
+    makeSuppliers(names);
+    caller.code = code(77);
+    caller.name = names[77];
+    startBrowse(RequestSelect);
+    Opened browse;
+    QCOMPARE(browse.highlighted(), names[77]);
+    QCOMPARE(browse.list().choice(), 1);
+    QVERIFY(!browse.window().control(SelectButton).hidden());
+    QVERIFY(browse.window().control(SelectButton).enabled());
+    QCOMPARE(running->popupText(), QStringLiteral("&Incorporar|&Modificar|&Eliminar|-|&Seleccionar"));
+    if (choose)
+        uitest::doubleClick(Name, List);
+    else
+        uitest::click(Name, CloseButton);
+    QVERIFY(uitest::waitForWindowClosed(Name));
+    QVERIFY(uitest::waitForAllTasksEnded());
+    QCOMPARE(caller.response, choose ? ResponseCompleted : ResponseCancelled);
+    if (choose)
+        QCOMPARE(caller.chosen, code(77));
+    QVERIFY(form.requests.empty());
+}
+
+void BrowseTest::listFormatsWithF8() {
+    Environment environment;
+    makeSuppliers(spreadNames(20));
+    const QString user =
+        QStringLiteral("44L(2)|M~CODIGO~@s10@100L(2)|M~NOMBRE~@s40@80L(2)|M~CIUDAD~@s20@52L(2)|M~TLF~@s12@");
+    programProfile().write(Name, u"?Browse:1:USER", user);
+    startBrowse();
+    Opened browse;
+    const auto nameWidth = [&browse] {
+        return ListFormat::parse(browse.list().formatText())->columns[1].width;
+    };
+    const QString opened = browse.list().formatText();
+    QVERIFY(std::abs(nameWidth() - 100) <= 1);
+    auto* table = browse.list().widget()->findChild<QTableWidget*>();
+    table->horizontalHeader()->resizeSection(1, table->horizontalHeader()->sectionSize(1) + 60);
+    QVERIFY(nameWidth() > 110);
+    browse.key(Qt::Key_F8);
+    QVERIFY(std::abs(nameWidth() - 137) <= 1);
+    browse.key(Qt::Key_F8);
+    QCOMPARE(browse.list().formatText(), opened);
+    QCOMPARE(browse.list().rowCount(), browse.rows());
+    browse.close();
+    QCOMPARE(programProfile().read(Name, u"?Browse:1:ORIG"), DesignedFormat);
+    QCOMPARE(programProfile().read(Name, u"?Browse:1:USER"), opened);
+}
+
+void BrowseTest::resizeChangesTheRows() {
+    Environment environment;
+    const QStringList names = spreadNames(300);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    const int before = browse.rows();
+    browse.key(Qt::Key_PageDown);
+    browse.key(Qt::Key_Down);
+    const QString highlighted = browse.highlighted();
+    QWidget* frame = browse.window().frameWidget();
+    frame->resize(frame->width(), frame->height() + 200);
+    QVERIFY(uitest::waitUntil([&] { return browse.rows() > before; }));
+    browse.settle();
+    const int after = browse.rows();
+    QCOMPARE(browse.list().rowCount(), after);
+    QCOMPARE(browse.highlighted(), highlighted);
+    const qsizetype first = names.indexOf(browse.list().cell(1, 2));
+    QCOMPARE(browse.shown(), slice(names, first, after));
+    browse.close();
+}
+
+QTEST_MAIN(BrowseTest)
+#include "browse_test.moc"
