@@ -62,6 +62,10 @@ public:
     // While on, a sequence of reads each continuing after the previous record may keep the engine's
     // cursor between calls instead of searching again.
     virtual void setReadAhead(bool on) = 0;
+    // For a build or pack through a shared open: excludes everyone else for a while (false when
+    // anyone else has the file open), and gives the exclusion up again.
+    virtual bool holdExclusively() = 0;
+    virtual void releaseExclusively() = 0;
 };
 
 class Session {

@@ -13,7 +13,7 @@
 namespace orv::store {
 namespace {
 
-constexpr std::size_t maxKeyWidth = 250;
+constexpr std::size_t maxKeyWidth = 230; // its position string stays within 512 characters
 constexpr int maxRealDigits = 15;
 
 constexpr std::int64_t powerOfTen(int exponent) {

@@ -116,12 +116,13 @@ QString lockPathFor(const QString& databasePath) {
     return databasePath + QStringLiteral(".lock");
 }
 
-ShareLock::ShareLock(ShareLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+ShareLock::ShareLock(ShareLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), base_(other.base_) {}
 
 ShareLock& ShareLock::operator=(ShareLock&& other) noexcept {
     if (this != &other) {
         release();
         fd_ = std::exchange(other.fd_, -1);
+        base_ = other.base_;
     }
     return *this;
 }
@@ -157,6 +158,7 @@ StoreError ShareLock::acquire(const QString& lockPath, const QString& label, Ope
         releaseGate(fd, base);
         if (outcome == Outcome::Taken) {
             fd_ = fd;
+            base_ = base;
             return {};
         }
         if (outcome == Outcome::Failed || deadline.hasExpired()) {
@@ -165,6 +167,23 @@ StoreError ShareLock::acquire(const QString& lockPath, const QString& label, Ope
         }
         QThread::msleep(50);
     }
+}
+
+} // namespace orv::store
+
+namespace orv::store {
+
+bool ShareLock::makeExclusive() {
+    if (fd_ < 0 || !takeGate(fd_, base_))
+        return false;
+    const bool taken = tryLock(fd_, base_ + Open, F_WRLCK);
+    releaseGate(fd_, base_);
+    return taken;
+}
+
+void ShareLock::makeShared() {
+    if (fd_ >= 0)
+        tryLock(fd_, base_ + Open, F_RDLCK);
 }
 
 } // namespace orv::store

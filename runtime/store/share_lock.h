@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace orv::store {
 
 class ShareLock {
@@ -28,9 +30,14 @@ public:
     StoreError acquire(const QString& lockPath, const QString& label, OpenMode mode, int waitSeconds);
     void release();
     bool held() const { return fd_ >= 0; }
+    // Turns a shared open into an exclusive one for a while (false when anyone else has the file
+    // open) and back.
+    bool makeExclusive();
+    void makeShared();
 
 private:
     int fd_ = -1;
+    off_t base_ = 0;
 };
 
 QString lockPathFor(const QString& databasePath);

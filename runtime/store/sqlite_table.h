@@ -40,6 +40,8 @@ public:
     StoreError stream() override;
     StoreError flush() override;
     void setReadAhead(bool on) override;
+    bool holdExclusively() override { return lock_.makeExclusive(); }
+    void releaseExclusively() override { lock_.makeShared(); }
 
 private:
     enum Slot {

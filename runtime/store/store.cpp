@@ -212,13 +212,19 @@ FileState* writableState(const FileDecl& file) {
     return nullptr;
 }
 
-FileState* exclusiveState(const FileDecl& file) {
+// Runs a build or pack: through a deny-all open, or through a shared one while nobody else has the
+// file open (63 otherwise).
+template <class Work> ErrorCode exclusively(const FileDecl& file, Work work) {
     FileState* state = writableState(file);
-    if (state && state->mode.share != Share::DenyAll) {
-        report(ErrorCode::ExclusiveAccessRequired);
-        return nullptr;
-    }
-    return state;
+    if (!state)
+        return errorCode();
+    if (state->mode.share == Share::DenyAll)
+        return report(work(*state->table));
+    if (!state->table->holdExclusively())
+        return report(ErrorCode::ExclusiveAccessRequired);
+    const StoreError error = work(*state->table);
+    state->table->releaseExclusively();
+    return report(error);
 }
 
 } // namespace
@@ -482,13 +488,11 @@ ErrorCode watch(const FileDecl& file) {
 // ---- maintenance -------------------------------------------------------------------------------
 
 ErrorCode build(const FileDecl& file, const BuildProgress& progress) {
-    FileState* state = exclusiveState(file);
-    return state ? report(state->table->build(progress)) : errorCode();
+    return exclusively(file, [&](backend::Table& table) { return table.build(progress); });
 }
 
 ErrorCode pack(const FileDecl& file) {
-    FileState* state = exclusiveState(file);
-    return state ? report(state->table->pack()) : errorCode();
+    return exclusively(file, [](backend::Table& table) { return table.pack(); });
 }
 
 ErrorCode stream(const FileDecl& file) {

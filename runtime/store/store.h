@@ -8,6 +8,17 @@
 // No statement stays open when an operation returns, except the read-ahead of a quick scan
 // (sendOption "QUICKSCAN=on"), which ends with "QUICKSCAN=off", with any other operation on the
 // same database, or when the event loop next runs.
+//
+// The tables stay readable and writable by other programs (a shop's own SQLite tool): one column
+// per field, texts in UTF-8 without trailing blanks, numbers as numbers. Besides them each table
+// holds id (the record position), ver (counts rewrites: the change watch), chk (a checksum of the
+// row, so that damage inside a page is reported as 36 instead of read as data) and one BLOB column
+// per key. Another program cannot compute chk or the key columns; it should leave them (and id
+// and ver) alone. A trigger of plain SQL marks each row it rewrites (ver moves on, so a watching
+// station gets 89, and chk becomes NULL); rows it inserts have no chk either. The next open with
+// write access computes the key values and checksum of every such row from its columns (46 when
+// one duplicates a unique key: the build then reports the duplicate as 40). Until then such a row
+// is found by position, and by its keys under the values it had when this program last wrote it.
 
 #include "store/layout.h"
 
@@ -109,7 +120,7 @@ void clear(const FileDecl& file);
 
 // ---- positioning and reading -------------------------------------------------------------------
 using RecordId = std::int64_t; // the record position; 0 means none
-// A position string: printable ASCII, at most 512 characters for keys of up to 250 bytes.
+// A position string: printable ASCII, at most 512 characters (keys are at most 230 bytes).
 using Position = std::string;
 
 // Physical order (record positions ascending), before the first record for next() and after the
@@ -165,10 +176,12 @@ ErrorCode watch(const FileDecl& file);
 // Called per key with the percentage of that key done; returning false cancels the build.
 using BuildProgress = std::function<bool(const KeyDecl& key, int percent)>;
 // Rebuilds every declared key from the records (the key columns, their indexes and the stored key
-// declaration). Needs a deny-all open (63 otherwise); 40 when a unique key has duplicates; a
-// cancelled or failed build leaves the file as it was.
+// declaration). Needs the file to itself: a deny-all open, or a shared one while nobody else (no
+// other task, no other station) has it open; 63 otherwise. 40 when a unique key has duplicates,
+// 36 when a record is damaged; a cancelled build gives 46. A failed build leaves the file as it was.
 ErrorCode build(const FileDecl& file, const BuildProgress& progress = {});
-// Gives the space of deleted records back (the whole database is compacted). Needs deny-all (63).
+// Gives the space of deleted records back (the whole database is compacted). Needs the file to
+// itself as build does (63).
 ErrorCode pack(const FileDecl& file);
 // Batches the following writes of the task on this database in one transaction until flush()
 // (or close); inside a transaction frame both do nothing. Never keep a stream across an event.

@@ -524,8 +524,8 @@ private slots:
         row("47 declared layout differs", 17, ErrorCode::InvalidRecordDeclaration);
         row("47 table without a recorded layout", 18, ErrorCode::InvalidRecordDeclaration);
         row("52 opened twice in one task", 19, ErrorCode::FileAlreadyOpen);
-        row("63 build without deny-all", 20, ErrorCode::ExclusiveAccessRequired);
-        row("63 pack without deny-all", 21, ErrorCode::ExclusiveAccessRequired);
+        row("63 build while another task has it open", 20, ErrorCode::ExclusiveAccessRequired);
+        row("63 pack while another task has it open", 21, ErrorCode::ExclusiveAccessRequired);
         row("88 position of another key", 22, ErrorCode::InvalidKeyLength);
         row("88 key without components", 23, ErrorCode::InvalidKeyLength);
         row("89 watched record changed by another task", 24, ErrorCode::RecordChanged);
@@ -622,8 +622,10 @@ private:
         case 19:
             return open(sampleFile);
         case 20:
+            openInOtherTask({});
             return build(sampleFile);
         case 21:
+            openInOtherTask({});
             return pack(sampleFile);
         case 22:
             addSample({QStringLiteral("A")});
@@ -797,6 +799,19 @@ private slots:
         QCOMPARE(codesInOrder(sampleKey("NOMKEY"), false), (QStringList{"C2", "C3", "C1"}));
     }
 
+    // The open-or-create recovery rebuilds the keys through the shared open that reported 46.
+    void buildThroughASharedOpenWhenAlone() {
+        fillNames({"B", "A"});
+        close(sampleFile);
+        rawSql(database_, QStringLiteral("DROP INDEX muestra_NOMKEY"));
+        QCOMPARE(open(sampleFile), ErrorCode::KeyFileMustBeRebuilt);
+        QCOMPARE(build(sampleFile), ErrorCode::None);
+        QCOMPARE(openInOtherTask({}), ErrorCode::None); // the file is shared again
+        close(sampleFile);
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        QCOMPARE(codesInOrder(sampleKey("NOMKEY"), false), (QStringList{"C2", "C1"}));
+    }
+
     void cancelledBuildLeavesTheFile() {
         fillNames({"C", "A"});
         close(sampleFile);
@@ -850,18 +865,18 @@ private slots:
 
     void damagedDatabase_data() {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("measure");
         QTest::newRow("truncated to a third") << "truncate" << 3;
         QTest::newRow("truncated to two pages") << "pages" << 2;
         QTest::newRow("header overwritten") << "header" << 0;
-        for (int seed = 1; seed <= 12; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("page bytes overwritten %1").arg(seed)))
-                << "bytes" << seed;
+        for (int measure = 1; measure <= 12; ++measure)
+            QTest::newRow(qPrintable(QStringLiteral("page bytes overwritten %1").arg(measure)))
+                << "bytes" << measure;
     }
 
     void damagedDatabase() {
         QFETCH(QString, damage);
-        QFETCH(int, seed);
+        QFETCH(int, measure);
         std::map<QString, QByteArray> written;
         QCOMPARE(stream(sampleFile), ErrorCode::None);
         for (int i = 0; i < 400; ++i) {
@@ -880,7 +895,7 @@ private slots:
         }
         QCOMPARE(flush(sampleFile), ErrorCode::None);
         close(sampleFile);
-        damageFile(damage, seed);
+        damageFile(damage, measure);
         const ErrorCode opened = open(sampleFile);
         const std::vector<ErrorCode> reported = {ErrorCode::InvalidDataFile, ErrorCode::KeyFileMustBeRebuilt,
                                                  ErrorCode::InvalidRecordDeclaration,
@@ -896,18 +911,18 @@ private slots:
     }
 
 private:
-    void damageFile(const QString& damage, int seed) {
+    void damageFile(const QString& damage, int measure) {
         QFile file(database_);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const qint64 size = file.size();
         if (damage == QLatin1String("truncate")) {
-            QVERIFY(file.resize(size / seed));
+            QVERIFY(file.resize(size / measure));
         } else if (damage == QLatin1String("pages")) {
-            QVERIFY(file.resize(4096 * seed));
+            QVERIFY(file.resize(4096 * measure));
         } else if (damage == QLatin1String("header")) {
             file.write(QByteArray(100, '\x5A'));
         } else {
-            QRandomGenerator random(static_cast<quint32>(seed));
+            QRandomGenerator random(static_cast<quint32>(measure));
             for (int i = 0; i < 8; ++i) {
                 file.seek(4096 + random.bounded(size - 4096 - 16));
                 QByteArray noise(16, '\0');
