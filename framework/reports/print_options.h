@@ -47,6 +47,7 @@ Proc PrintOptions(report::PreviewQueue& queue, int currentPage, QString jobName,
 
 // The collate picture: three copy stacks, collated (3-2-1 in each) or not (1-1-1, 2-2-2, 3-3-3).
 class CollatePicture : public QWidget {
+    Q_OBJECT
 public:
     explicit CollatePicture(QWidget* parent = nullptr);
     void setCollated(bool collated);

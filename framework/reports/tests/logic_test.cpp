@@ -66,12 +66,12 @@ void LogicTest::gridCells_data() {
     // (W - (3A - 1)) / A by (H - (3D - 1)) / D, then shrunk to the page's shape.
     QTest::newRow("one page, taller than the cell: width shrinks")
         << QSize(800, 600) << 1 << 1 << 1.25 << false << QRect(0, 0, 478, 598) << QRect(0, 0, 478, 598);
-    QTest::newRow("one page, wider cell centred") << QSize(800, 600) << 1 << 1 << 1.25 << true
-                                                   << QRect(161, 1, 478, 598) << QRect(161, 1, 478, 598);
-    QTest::newRow("two across: height shrinks") << QSize(400, 800) << 2 << 1 << 1.25 << false
-                                                << QRect(0, 0, 197, 246) << QRect(200, 0, 197, 246);
-    QTest::newRow("two by two, gaps of 3") << QSize(603, 1000) << 2 << 2 << 1.0 << false << QRect(0, 0, 299, 299)
-                                           << QRect(302, 302, 299, 299);
+    QTest::newRow("one page, wider cell centred")
+        << QSize(800, 600) << 1 << 1 << 1.25 << true << QRect(161, 1, 478, 598) << QRect(161, 1, 478, 598);
+    QTest::newRow("two across: height shrinks")
+        << QSize(400, 800) << 2 << 1 << 1.25 << false << QRect(0, 0, 197, 246) << QRect(200, 0, 197, 246);
+    QTest::newRow("two by two, gaps of 3")
+        << QSize(603, 1000) << 2 << 2 << 1.0 << false << QRect(0, 0, 299, 299) << QRect(302, 302, 299, 299);
 }
 
 void LogicTest::gridCells() {
@@ -163,7 +163,8 @@ void LogicTest::zoom_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("factor");
     QTest::newRow("no zoom") << int(ZoomMode::None) << "No Zoom" << 1.0;
-    QTest::newRow("page width: window over page width") << int(ZoomMode::PageWidth) << "Zoom (Page Width)" << 1.5;
+    QTest::newRow("page width: window over page width")
+        << int(ZoomMode::PageWidth) << "Zoom (Page Width)" << 1.5;
     QTest::newRow("50") << int(ZoomMode::Percent50) << "Zoom (50%)" << 0.5;
     QTest::newRow("75") << int(ZoomMode::Percent75) << "Zoom (75%)" << 0.75;
     QTest::newRow("100") << int(ZoomMode::Percent100) << "Zoom (100%)" << 1.0;
@@ -216,8 +217,8 @@ void LogicTest::pagesToPrint_data() {
     QTest::newRow("range 3 to 2 prints page 2") << 3 << PageChoice::Range << 3 << 2 << 1 << 1 << true << "2";
     QTest::newRow("2 copies collated") << 2 << PageChoice::All << 1 << 2 << 1 << 2 << true << "1,2,1,2";
     QTest::newRow("2 copies not collated") << 2 << PageChoice::All << 1 << 2 << 1 << 2 << false << "1,1,2,2";
-    QTest::newRow("3 copies of a range collated") << 4 << PageChoice::Range << 2 << 3 << 1 << 3 << true
-                                                  << "2,3,2,3,2,3";
+    QTest::newRow("3 copies of a range collated")
+        << 4 << PageChoice::Range << 2 << 3 << 1 << 3 << true << "2,3,2,3,2,3";
 }
 
 void LogicTest::pagesToPrint() {
