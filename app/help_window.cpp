@@ -1,0 +1,111 @@
+#include "app/help_window.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace orv::app {
+namespace {
+
+class HelpWindow : public QWidget {
+public:
+    explicit HelpWindow(QWidget* frame) : QWidget(frame, Qt::Window) {
+        setObjectName(QStringLiteral("HelpWindow"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("Ayuda de Orvanel Punto de Venta"));
+        resize(640, 560);
+        auto* searchRow = new QHBoxLayout;
+        auto* label = new QLabel(QStringLiteral("&Buscar:"), this);
+        search_ = new QLineEdit(this);
+        search_->setPlaceholderText(QStringLiteral("Escriba una palabra y pulse Intro"));
+        label->setBuddy(search_);
+        auto* next = new QPushButton(QStringLiteral("&Siguiente"), this);
+        auto* contents = new QPushButton(QStringLiteral("&Contenido"), this);
+        searchRow->addWidget(label);
+        searchRow->addWidget(search_, 1);
+        searchRow->addWidget(next);
+        searchRow->addWidget(contents);
+        guide_ = new QTextBrowser(this);
+        guide_->setOpenLinks(true);
+        guide_->setSource(QUrl(QStringLiteral("qrc:/help/ayuda.html")));
+        notFound_ = new QLabel(this);
+        auto* column = new QVBoxLayout(this);
+        column->addLayout(searchRow);
+        column->addWidget(guide_, 1);
+        column->addWidget(notFound_);
+        connect(search_, &QLineEdit::returnPressed, this, [this] { findNext(); });
+        connect(next, &QPushButton::clicked, this, [this] { findNext(); });
+        connect(contents, &QPushButton::clicked, this, [this] { show(HelpTopic::Contents); });
+    }
+
+    void show(HelpTopic topic) {
+        notFound_->clear();
+        switch (topic) {
+        case HelpTopic::Contents:
+            guide_->scrollToAnchor(QStringLiteral("contenido"));
+            guide_->setFocus();
+            break;
+        case HelpTopic::Search:
+            search_->setFocus();
+            search_->selectAll();
+            break;
+        case HelpTopic::HowToUse:
+            guide_->scrollToAnchor(QStringLiteral("ayuda"));
+            guide_->setFocus();
+            break;
+        }
+        QWidget::show();
+        raise();
+        activateWindow();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    // Finds the word after the cursor, going round to the beginning once.
+    void findNext() {
+        const QString word = search_->text().trimmed();
+        notFound_->clear();
+        if (word.isEmpty())
+            return;
+        if (guide_->find(word))
+            return;
+        guide_->moveCursor(QTextCursor::Start);
+        if (!guide_->find(word))
+            notFound_->setText(QStringLiteral("No se encontró «%1» en la ayuda.").arg(word));
+    }
+
+    QLineEdit* search_;
+    QTextBrowser* guide_;
+    QLabel* notFound_;
+};
+
+QPointer<HelpWindow>& openHelp() {
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+} // namespace
+
+void showHelp(QWidget* frame, HelpTopic topic) {
+    if (!openHelp())
+        openHelp() = new HelpWindow(frame);
+    openHelp()->show(topic);
+}
+
+QWidget* helpWindow() {
+    return openHelp();
+}
+
+} // namespace orv::app

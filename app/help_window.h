@@ -1,0 +1,21 @@
+#pragma once
+// The program's help: a window of its own showing the user's guide (the application help file
+// of the start-up stands for it), opened by the frame's Help menu.
+
+class QWidget;
+
+namespace orv::app {
+
+enum class HelpTopic {
+    Contents, // the guide from its table of contents
+    Search,   // the guide with the search field ready for a word
+    HowToUse, // how to use the help window itself
+};
+
+// Shows the help window (one for the run, beside `frame`) at `topic`, bringing it to the front.
+void showHelp(QWidget* frame, HelpTopic topic);
+
+// The open help window, or nullptr.
+QWidget* helpWindow();
+
+} // namespace orv::app

@@ -1,0 +1,43 @@
+#include "app/menu_procedures.h"
+
+#include "app/avanzada.h"
+#include "app/configure.h"
+#include "app/informacion.h"
+#include "pos/opening/apertura.h"
+
+namespace orv::app {
+namespace {
+
+constexpr MenuProcedure procedures[] = {
+    {MenuOpeningButton, "Apertura", &Apertura},
+    {MenuConfigurationButton, "Configure", &Configure},
+    {MenuCashRegisterButton, "CajaTotal", nullptr},
+    {MenuStockReportButton, "Existencias", nullptr},
+    {MenuInventoryButton, "Inventario", nullptr},
+    {MenuSalesReviewButton, "verVentas", nullptr},
+    {MenuClosingButton, "Cuadre", nullptr},
+    {MenuSuppliersButton, "Proveedores", nullptr},
+    {MenuReceivingButton, "Recepcion", nullptr},
+    {MenuInformationButton, "Informacion", &Informacion},
+    {MenuMaintenanceButton, "Mantenimiento", nullptr},
+    {MenuAdvancedButton, "Avanzada", &Avanzada},
+};
+
+} // namespace
+
+std::span<const MenuProcedure> menuProcedures() {
+    return procedures;
+}
+
+const MenuProcedure* menuProcedure(int button) {
+    for (const MenuProcedure& entry : procedures)
+        if (entry.button == button)
+            return &entry;
+    return nullptr;
+}
+
+ProcedureEntry fileMaintenanceProcedure() {
+    return menuProcedure(MenuMaintenanceButton)->start;
+}
+
+} // namespace orv::app

@@ -1,0 +1,44 @@
+#include "app/program.h"
+
+#include "app/frame.h"
+#include "app/icons.h"
+#include "app/mnemonics.h"
+#include "app/startup.h"
+#include "data/files.h"
+#include "framework/standard_message.h"
+#include "tasks/task_runner.h"
+#include "ui/frame.h"
+
+#include <QApplication>
+
+namespace orv::app {
+namespace {
+
+Proc WholeRun() {
+    co_await StartUpAndMain();
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+void prepareProgram(QApplication& application) {
+    data::registerRecordBuffers();
+    framework::install();
+    installIcons();
+    installMnemonicKeys(application);
+    ui::reportTaskFailuresInMessageBoxes();
+    application.setWindowIcon(programIcon(QStringLiteral("~Idea1.ico")));
+}
+
+Proc StartUpAndMain() {
+    co_await startUp();
+    co_await Main();
+}
+
+int runProgram(QApplication& application) {
+    prepareProgram(application);
+    startTask(QStringLiteral("Main"), &WholeRun);
+    return QApplication::exec();
+}
+
+} // namespace orv::app

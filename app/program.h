@@ -1,0 +1,21 @@
+#pragma once
+// The program's entry: what a run sets up before its first task, the start-up sequence followed
+// by the frame, and the event loop.
+
+#include "tasks/task.h"
+
+class QApplication;
+
+namespace orv::app {
+
+// Before the first task: task-private record buffers, the standard messages of file opening, the
+// program's icons, the keyboard mnemonics, failures of tasks reported in message boxes.
+void prepareProgram(QApplication& application);
+
+// The start-up sequence, then `Main`; returns when the frame has closed.
+Proc StartUpAndMain();
+
+// Prepares, runs StartUpAndMain on a task of its own and the event loop until the frame closes.
+int runProgram(QApplication& application);
+
+} // namespace orv::app

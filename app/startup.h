@@ -1,0 +1,29 @@
+#pragma once
+// The start-up sequence, from the launch to the frame: help file, data directory, file names,
+// registration with the upgrade kit, the recovery after a run that stopped inside an open, and the
+// first opening of the central files.
+
+#include "tasks/task.h"
+
+#include <QString>
+
+namespace orv::app {
+
+// The application's help file ("orvanel.hlp"); ".HLP" is added to a name without an extension.
+void setApplicationHelpFile(const QString& name);
+QString applicationHelpFile();
+
+// Names every declared file after the data directory: its database there, the file's label.
+void nameDeclaredFiles(const QString& dataDirectory);
+// Registers the driver and the 41 declared files with the upgrade kit, in the start-up's order.
+void registerFilesWithKit();
+
+// Opens `lineas`, `venta` and `transa` with the open-or-create routine (probe) and closes them
+// again: creates any that is missing, mends a damaged or outdated one.
+Task<> probeCentralFiles();
+
+// Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to the
+// file maintenance utility first, which may end the program.
+Task<> startUp();
+
+} // namespace orv::app

@@ -1,0 +1,8 @@
+#include "pos/opening/business_day.h"
+
+namespace orv {
+
+int workingDateDisplay = 0;
+QString companyNameForHeadings;
+
+} // namespace orv
