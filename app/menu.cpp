@@ -4,6 +4,7 @@
 #include "app/menu_procedures.h"
 #include "data/compania.h"
 #include "framework/procedure.h"
+#include "framework/reports/company_heading.h"
 #include "pos/opening/business_day.h"
 #include "storage/open_file.h"
 #include "store/store.h"
@@ -106,12 +107,12 @@ void readCompany() {
     if (store::next(data::companiaFile) != store::ErrorCode::None)
         return;
     workingDateDisplay = data::COM.FECHA;
-    companyNameForHeadings = data::COM.RAZON.text();
+    reports::setCompanyHeading(data::COM.RAZON.text());
 }
 
 void showCompany(ui::Window& window) {
     window.control(MenuDateEntry).setDay(workingDateDisplay);
-    window.control(MenuCompanyEntry).setTextValue(companyNameForHeadings);
+    window.control(MenuCompanyEntry).setTextValue(reports::companyHeading());
 }
 
 // Buttons whose procedure is not part of the program yet stay disabled and say so.

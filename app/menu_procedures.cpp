@@ -3,6 +3,8 @@
 #include "app/avanzada.h"
 #include "app/configure.h"
 #include "app/informacion.h"
+#include "inventory/stock_report/stock_report.h"
+#include "inventory/suppliers/suppliers.h"
 #include "pos/opening/apertura.h"
 
 namespace orv::app {
@@ -12,11 +14,11 @@ constexpr MenuProcedure procedures[] = {
     {MenuOpeningButton, "Apertura", &Apertura},
     {MenuConfigurationButton, "Configure", &Configure},
     {MenuCashRegisterButton, "CajaTotal", nullptr},
-    {MenuStockReportButton, "Existencias", nullptr},
+    {MenuStockReportButton, "ExistenciasInventario", &inventory::ExistenciasInventario},
     {MenuInventoryButton, "Inventario", nullptr},
     {MenuSalesReviewButton, "verVentas", nullptr},
     {MenuClosingButton, "Cuadre", nullptr},
-    {MenuSuppliersButton, "Proveedores", nullptr},
+    {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},
     {MenuReceivingButton, "Recepcion", nullptr},
     {MenuInformationButton, "Informacion", &Informacion},
     {MenuMaintenanceButton, "Mantenimiento", nullptr},

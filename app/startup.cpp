@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include "app/menu_procedures.h"
 #include "data/compania.h"
 #include "data/default.h"
 #include "data/files.h"
@@ -34,10 +33,8 @@ void ensureExists(const store::FileDecl& file) {
         store::close(file);
 }
 
-Task<> recoverFromInterruptedOpen() {
-    if (storage::crashMarker().isEmpty())
-        co_return;
-    if (Proc(*maintenance)() = fileMaintenanceProcedure())
+Task<> recoverFromInterruptedOpen(ProcedureEntry maintenance) {
+    if (maintenance && !storage::crashMarker().isEmpty())
         co_await maintenance();
 }
 
@@ -75,11 +72,11 @@ void registerFilesWithKit() {
         kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
 }
 
-Task<> startUp() {
+Task<> startUp(ProcedureEntry maintenance) {
     setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
     nameDeclaredFiles(settings::dataDirectory());
     registerFilesWithKit();
-    co_await recoverFromInterruptedOpen();
+    co_await recoverFromInterruptedOpen(maintenance);
     ensureExists(data::companiaFile);
     ensureExists(data::defaultFile);
     co_await probeCentralFiles();

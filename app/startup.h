@@ -3,6 +3,7 @@
 // registration with the upgrade kit, the recovery after a run that stopped inside an open, and the
 // first opening of the central files.
 
+#include "app/menu_procedures.h"
 #include "tasks/task.h"
 
 #include <QString>
@@ -22,8 +23,8 @@ void registerFilesWithKit();
 // again: creates any that is missing, mends a damaged or outdated one.
 Task<> probeCentralFiles();
 
-// Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to the
-// file maintenance utility first, which may end the program.
-Task<> startUp();
+// Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to
+// `maintenance` (the file maintenance utility) before any file is opened; it may end the program.
+Task<> startUp(ProcedureEntry maintenance = fileMaintenanceProcedure());
 
 } // namespace orv::app

@@ -3,6 +3,5 @@
 namespace orv {
 
 int workingDateDisplay = 0;
-QString companyNameForHeadings;
 
 } // namespace orv
