@@ -87,6 +87,9 @@ FormEnvironment::FormEnvironment() : previousFolder_(QDir::currentPath()) {
     registerWithKit();
     framework::install();
     ui::setHaltAction(&recordHalt);
+    // The files the supplier and line windows use exist, empty, as after the program's first run.
+    for (const store::FileDecl* file : {&data::proveedoFile, &data::facturasFile, &data::lineasFile})
+        check(store::create(*file), "create");
 }
 
 FormEnvironment::~FormEnvironment() {
@@ -277,6 +280,15 @@ QString answerMessage(const QString& caption, int button) {
 
 QString shown(const QString& text) {
     return ui::messageText(text);
+}
+
+void snapshot(const QString& procedure, const QString& name) {
+    const QString folder = qEnvironmentVariable("ORVANEL_SHOTS");
+    ui::Window* window = ui::findWindow(procedure);
+    if (folder.isEmpty() || !window)
+        return;
+    QDir().mkpath(folder);
+    ui::testing::savePng(*window, QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace orv::form::test

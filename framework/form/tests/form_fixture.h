@@ -23,6 +23,7 @@ namespace orv::form::test {
 
 class FormEnvironment {
 public:
+    // The files the supplier and line windows use (proveedo, facturas, lineas) are created empty.
     FormEnvironment();
     ~FormEnvironment();
     FormEnvironment(const FormEnvironment&) = delete;
@@ -117,6 +118,10 @@ void openGate();
 // The next message box with this caption: its text as shown, after pressing `button`. Empty (and
 // a test failure noted by the caller) when no such box came.
 QString answerMessage(const QString& caption, int button);
+// Saves the newest window of `procedure` as `name`.png in the folder named by the environment
+// variable ORVANEL_SHOTS, when it is set (for looking at the windows; never in the repository).
+void snapshot(const QString& procedure, const QString& name);
+
 // The text a box shows for a message text with "|" line breaks.
 QString shown(const QString& text);
 

@@ -1,0 +1,291 @@
+// The supplier windows driven through their controls by number, with another station working on
+// the same data folder as a separate process.
+
+#include "data/facturas.h"
+#include "data/proveedo.h"
+#include "form_fixture.h"
+#include "framework/requests.h"
+#include "inventory/suppliers/suppliers.h"
+#include "storage/open_file.h"
+#include "store/store.h"
+#include "ui/keys.h"
+#include "ui/list_control.h"
+#include "ui/message.h"
+#include "ui/testing/ui_testing.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::inventory;
+using namespace orv::form::test;
+namespace testing = orv::ui::testing;
+
+namespace {
+
+const QString browseWindow = QStringLiteral("Proveedores");
+const QString formWindow = QStringLiteral("Updateproveedo");
+
+const Supplier acme{"P1", "ACME", "Calle 1", "Piso 2", "Caracas", "0212"};
+const Supplier beta{"P2", "BETA", "Calle 2", "", "Valencia", "0241"};
+const Supplier cosmos{"P3", "COSMOS", "Calle 3", "", "Maracay", "0243"};
+
+// A caller of the supplier formWindow: the record read under a change watch (as the browseWindow does), the
+// request, the formWindow, and what the caller sees afterwards.
+struct FormCall {
+    std::int32_t request = RequestChange;
+    Supplier start; // the record to read (by its code) or, for an insert, the starting values
+    std::int32_t response = -1;
+    Supplier buffer;
+};
+
+Proc callUpdateproveedo(FormCall* call) {
+    co_await storage::useFile(data::proveedoFile);
+    store::clear(data::proveedoFile);
+    if (call->request == RequestInsert) {
+        putSupplierInBuffer(call->start);
+    } else {
+        data::PRO.CODIGO = call->start.codigo;
+        store::watch(data::proveedoFile);
+        store::get(data::ProveedoRecord::CODKEY);
+    }
+    SharedRequest = call->request;
+    co_await Updateproveedo();
+    call->response = SharedResponse;
+    call->buffer = supplierInBuffer();
+    storage::releaseFile(data::proveedoFile);
+}
+
+TaskId startFormCall(FormCall& call) {
+    return startProcedure(QStringLiteral("Caller"), [&call] { return callUpdateproveedo(&call); });
+}
+
+TaskId startBrowse() {
+    return startProcedure(browseWindow, [] { return Proveedores(); });
+}
+
+ui::Window* waitForForm() {
+    return testing::waitForWindow(formWindow);
+}
+
+QString text(const QString& procedure, int control) {
+    return testing::control(procedure, control).text();
+}
+
+// Replaces the text of an entry as a user would: select all, type.
+void retype(const QString& procedure, int control, const QString& value) {
+    auto* edit = qobject_cast<QLineEdit*>(testing::control(procedure, control).widget());
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, value);
+}
+
+QStringList listColumn(const QString& procedure, int list, int column) {
+    ui::Window* window = ui::findWindow(procedure);
+    QStringList cells;
+    if (!window)
+        return cells;
+    ui::ListControl& control = window->list(list);
+    for (int row = 1; row <= control.rowCount(); ++row)
+        cells << control.cell(row, column).trimmed();
+    return cells;
+}
+
+} // namespace
+
+class SuppliersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // First, while the formWindow has not been confirmed yet in this run.
+    void dittoRecallsBlanksOnFirstUse() {
+        FormEnvironment world;
+        createSuppliers({acme});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        testing::keyClick(formWindow, updateproveedo::Dir1, Qt::Key_Apostrophe, Qt::ControlModifier);
+        QVERIFY(testing::waitUntil([] { return text(formWindow, updateproveedo::Dir1).isEmpty(); }));
+        QCOMPARE(text(formWindow, updateproveedo::Nombre), acme.nombre);
+        testing::click(formWindow, updateproveedo::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+    }
+
+    void browseShowsSuppliersByName() {
+        FormEnvironment world;
+        createSuppliers({cosmos, acme, beta});
+        const TaskId task = startBrowse();
+        ui::Window* window = testing::waitForWindow(browseWindow);
+        QVERIFY(window);
+        QVERIFY(
+            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 3; }));
+        QCOMPARE(window->caption(), QStringLiteral("Actualizar Proveedores"));
+        QCOMPARE(listColumn(browseWindow, proveedores::List, 2), (QStringList{"ACME", "BETA", "COSMOS"}));
+        QCOMPARE(listColumn(browseWindow, proveedores::List, 1), (QStringList{"P1", "P2", "P3"}));
+        QVERIFY(testing::control(browseWindow, proveedores::SelectButton).hidden());
+        snapshot(browseWindow, "proveedores");
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Adding a supplier whose code exists: message 24, the formWindow stays with the typed values.
+    void insertWithExistingCode() {
+        FormEnvironment world;
+        createSuppliers({acme});
+        const TaskId task = startBrowse();
+        QVERIFY(testing::waitForWindow(browseWindow));
+        testing::click(browseWindow, proveedores::InsertButton);
+        ui::Window* window = waitForForm();
+        QVERIFY(window);
+        QCOMPARE(window->caption(), QStringLiteral("Adicionar Proveedor"));
+        retype(formWindow, updateproveedo::Codigo, "p1");
+        retype(formWindow, updateproveedo::Nombre, "NUEVO");
+        snapshot(formWindow, "updateproveedo-insert");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(answerMessage("Duplicate Key Error", ui::ButtonOk),
+                 shown("Adding this record creates a duplicate entry for the key:pro:CODKEY"));
+        QVERIFY(ui::findWindow(formWindow));
+        QCOMPARE(text(formWindow, updateproveedo::Codigo), QStringLiteral("p1"));
+        QCOMPARE(text(formWindow, updateproveedo::Nombre), QStringLiteral("NUEVO"));
+        QVERIFY(testing::waitUntil([window] { return window->focusedControl() == updateproveedo::Codigo; }));
+
+        retype(formWindow, updateproveedo::Codigo, "P9");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QVERIFY(testing::waitForWindowClosed(formWindow));
+        QCOMPARE(suppliers().size(), std::size_t(2));
+        QCOMPARE(supplier("P9")->nombre, QStringLiteral("NUEVO"));
+        QVERIFY(testing::waitUntil(
+            [] { return listColumn(browseWindow, proveedores::List, 2).contains("NUEVO"); }));
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Another station changed the record after the browseWindow read it: message 38, the other
+    // station's values shown, Ctrl+' recalls ours, OK writes what is shown.
+    void changeAfterAnotherStationChanged() {
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        const TaskId task = startBrowse();
+        QVERIFY(testing::waitForWindow(browseWindow));
+        QVERIFY(
+            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        testing::click(browseWindow, proveedores::ChangeButton);
+        ui::Window* window = waitForForm();
+        QVERIFY(window);
+        QCOMPARE(window->caption(), QStringLiteral("Modificar Proveedor"));
+        QCOMPARE(text(formWindow, updateproveedo::Nombre), acme.nombre);
+        QCOMPARE(runStation({"change", "proveedo", "P1", "NOMBRE", "ACME DEL OTRO"}), 0);
+
+        retype(formWindow, updateproveedo::Dir1, "Mi Calle 5");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(answerMessage("Record Was Not Updated", ui::ButtonOk),
+                 shown("This record was changed by another station. Those changes will now be displayed. Use "
+                       "the Ditto Button or Ctrl+' to recall your changes."));
+        QVERIFY(
+            testing::waitUntil([] { return text(formWindow, updateproveedo::Nombre) == "ACME DEL OTRO"; }));
+        QCOMPARE(text(formWindow, updateproveedo::Dir1), acme.dir1);
+        QCOMPARE(supplier("P1")->dir1, acme.dir1);
+
+        testing::keyClick(formWindow, updateproveedo::Dir1, Qt::Key_Apostrophe, Qt::ControlModifier);
+        QVERIFY(testing::waitUntil([] { return text(formWindow, updateproveedo::Dir1) == "Mi Calle 5"; }));
+        testing::click(formWindow, updateproveedo::OkButton);
+        QVERIFY(testing::waitForWindowClosed(formWindow));
+        const Supplier stored = *supplier("P1");
+        QCOMPARE(stored.nombre, QStringLiteral("ACME DEL OTRO"));
+        QCOMPARE(stored.dir1, QStringLiteral("Mi Calle 5"));
+        QCOMPARE(stored.dir2, acme.dir2);
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Another station holds its frame longer than the 2-second wait: message 34, nothing
+    // written, then the retry question 16.
+    void frameHeldByAnotherStation_data() {
+        QTest::addColumn<int>("retry");
+        QTest::addColumn<int>("response");
+        QTest::addColumn<QString>("storedDir1");
+        QTest::newRow("No ends the formWindow") << int(ui::ButtonNo) << int(ResponseCancelled) << acme.dir1;
+        QTest::newRow("Yes after the frame ended writes")
+            << int(ui::ButtonYes) << int(ResponseCompleted) << QStringLiteral("Otra 7");
+    }
+
+    void frameHeldByAnotherStation() {
+        QFETCH(int, retry);
+        QFETCH(int, response);
+        QFETCH(QString, storedDir1);
+        FormEnvironment world;
+        createSuppliers({acme});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        const std::int64_t version = supplierVersion("P1");
+        retype(formWindow, updateproveedo::Dir1, "Otra 7");
+        Station holder({"hold", "proveedo", "3000"});
+        QVERIFY(holder.held());
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(answerMessage("Transaction Framing Error", ui::ButtonOk),
+                 shown("Error: (File Is Already Locked (32)) attempting to frame the update transaction on "
+                       "proveedo.  Update transaction cancelled."));
+        QCOMPARE(supplierVersion("P1"), version);
+        QCOMPARE(holder.finish(), 0);
+        QCOMPARE(answerMessage("Record Update Error", retry),
+                 shown("An error was experienced changing this record.  Do you want to try to save again?"));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, response);
+        QCOMPARE(supplier("P1")->dir1, storedDir1);
+    }
+
+    // Confirming a change without editing anything writes nothing (even while another station
+    // holds a frame) and still completes.
+    void unchangedConfirmationWritesNothing() {
+        FormEnvironment world;
+        createSuppliers({acme});
+        const std::int64_t version = supplierVersion("P1");
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        Station holder({"hold", "proveedo", "3000"});
+        QVERIFY(holder.held());
+        testing::click(formWindow, updateproveedo::OkButton);
+        QVERIFY(waitForTaskEnd(task, 1500));
+        QCOMPARE(call.response, ResponseCompleted);
+        QCOMPARE(call.buffer, acme);
+        QCOMPARE(holder.finish(), 0);
+        QCOMPARE(supplierVersion("P1"), version);
+    }
+
+    // Deleting a record another station deleted meanwhile: message 32 without the formWindow, then 17
+    // with the error description and the retry question 18.
+    void deleteOfRecordAnotherStationDeleted() {
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        const TaskId task = startBrowse();
+        QVERIFY(testing::waitForWindow(browseWindow));
+        QVERIFY(
+            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        testing::click(browseWindow, proveedores::DeleteButton);
+        QVERIFY(testing::waitForMessage("Confirm Delete"));
+        QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
+        QCOMPARE(
+            answerMessage("Confirm Delete", ui::ButtonOk),
+            shown("You've selected to delete the highlighted record.  Press OK to confirm deletion of this "
+                  "record."));
+        QVERIFY(!ui::findWindow(formWindow));
+        QCOMPARE(
+            answerMessage("Delete Operation Error", ui::ButtonOk),
+            shown("An error (Record Not Found (35)) was experienced when attempting to delete a record from "
+                  "the file proveedo."));
+        QCOMPARE(answerMessage("Record Update Error", ui::ButtonNo),
+                 shown("An error was experienced deleting this record.  Do you want to try to save again?"));
+        QVERIFY(testing::waitUntil(
+            [] { return listColumn(browseWindow, proveedores::List, 2) == QStringList{"BETA"}; }));
+        QCOMPARE(suppliers(), std::vector<Supplier>{beta});
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+};
+
+QTEST_MAIN(SuppliersTest)
+#include "suppliers_test.moc"
