@@ -192,16 +192,24 @@ QRect ZoomedPageView::markRect() const {
     return QRect(pagePixels_.width() + markGap, markGap, markIconSize, markIconSize);
 }
 
+// The exposed part of the page is drawn into a pixmap first: a page replayed straight onto a
+// child widget inside a scroll area came out blank, and the part is all a repaint needs.
 void ZoomedPageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor(128, 128, 128));
     const QRect paper = pageRect();
-    painter.fillRect(paper, Qt::white);
-    painter.setClipRect(event->rect().intersected(paper));
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    report::renderPage(cache_.page(page_), painter, QRectF(paper));
-    painter.setClipping(false);
+    const QRect exposed = event->rect().intersected(paper);
+    if (!exposed.isEmpty()) {
+        QPixmap part(exposed.size());
+        part.fill(Qt::white);
+        {
+            QPainter partPainter(&part);
+            partPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                       QPainter::SmoothPixmapTransform);
+            report::renderPage(cache_.page(page_), partPainter, QRectF(paper.translated(-exposed.topLeft())));
+        }
+        painter.drawPixmap(exposed.topLeft(), part);
+    }
     if (marks_)
         drawMarkIcon(painter, markRect(), (*marks_)[std::size_t(page_ - 1)]);
 }

@@ -104,6 +104,14 @@ void typeInto(int control, const QString& digits) {
     QTest::qWait(20);
 }
 
+// With ORVANEL_TEST_OUTPUT set, pictures of the widgets go to that folder.
+void keepPicture(QWidget* widget, const QString& name) {
+    if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty()) {
+        QTest::qWait(100);
+        widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+}
+
 } // namespace
 
 class PreviewTest : public QObject {
@@ -317,11 +325,13 @@ void PreviewTest::standardPreviewMovesAndZooms() {
     auto* across = preview->clientWidget()->findChild<QSpinBox*>(QStringLiteral("acrossSpin"));
     across->setValue(3);
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(0) == QStringLiteral("Pages 1-3 of 7"); }));
+    keepPicture(preview->frameWidget(), QStringLiteral("standard-preview"));
     QTest::keyClick(grid(preview), Qt::Key_PageDown);
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(0) == QStringLiteral("Pages 4-6 of 7"); }));
     action(preview, "zoom4")->trigger(); // 100 percent
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(1) == QStringLiteral("Zoom (100%)"); }));
     QCOMPARE(preview->statusText(0), QStringLiteral("Page 4 of 7"));
+    keepPicture(preview->frameWidget(), QStringLiteral("standard-preview-zoomed"));
     QVERIFY(action(preview, "zoom4")->isChecked());
     action(preview, "next")->trigger();
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(0) == QStringLiteral("Page 5 of 7"); }));
@@ -348,6 +358,7 @@ void PreviewTest::thumbnailsChooserSetsTheGrid() {
     const QPoint cell = chooser->cellRect(3, 2).center();
     QTest::mouseMove(chooser, cell);
     QVERIFY(uitest::waitUntil([&] { return chooser->highlighted() == QPoint(3, 2); }));
+    keepPicture(chooser, QStringLiteral("thumbnails-chooser"));
     QTest::mouseClick(chooser, Qt::LeftButton, {}, cell);
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(0) == QStringLiteral("Pages 1-6 of 10"); }));
     QCOMPARE(int(grid(preview)->cells().size()), 6);
@@ -375,6 +386,9 @@ void PreviewTest::magnifierFollowsThePointer() {
     QTest::mouseMove(view, view->cells()[0].center());
     QVERIFY(uitest::waitUntil(magnifierShown));
     QVERIFY(magnifierRunning());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == magnifierName)
+            keepPicture(widget, QStringLiteral("magnifier"));
     QTest::mouseMove(view, QPoint(view->width() - 2, view->height() - 2));
     QVERIFY(uitest::waitUntil([&] { return !magnifierRunning(); }));
     QVERIFY(!magnifierShown());

@@ -166,13 +166,26 @@ TaskId StockReportTest::start() {
     return startTask(existenciasInventarioName, &ExistenciasInventario);
 }
 
+namespace {
+// With ORVANEL_TEST_OUTPUT set, pictures of the windows go to that folder.
+void keepPicture(const ui::Window& window, const QString& name) {
+    if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty()) {
+        QTest::qWait(100);
+        uitest::savePng(window, QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+}
+} // namespace
+
 QString StockReportTest::printAll() {
     ui::Window* preview = uitest::waitForWindow(reports::markingPreviewName, 20000);
     if (!preview)
         return {};
+    keepPicture(*preview, QStringLiteral("marking-preview"));
     preview->clientWidget()->findChild<QAction*>(QStringLiteral("print"))->trigger();
-    if (!uitest::waitForWindow(reports::printOptionsName))
+    ui::Window* dialog = uitest::waitForWindow(reports::printOptionsName);
+    if (!dialog)
         return {};
+    keepPicture(*dialog, QStringLiteral("print-options"));
     uitest::click(reports::printOptionsName, reports::PrintOkButton);
     if (!uitest::waitForAllTasksEnded(20000))
         return {};
