@@ -35,6 +35,7 @@ struct Entry {
     std::string fields;
     std::uint8_t mark = 0; // BRW1::MARK, never set by this program
     store::Position position;
+    QStringList cells; // the fields as the list shows them, formatted once
 };
 
 struct OrderState {
@@ -111,6 +112,7 @@ struct Browse::Engine {
     int thumb = 0;
     std::optional<settings::ListLayout> formats;
     void* context = nullptr;
+    mutable int stepRows = 0;
 
     // ---- set-up -------------------------------------------------------------------------------
     void addQueueField(const char* name);
@@ -121,10 +123,19 @@ struct Browse::Engine {
 
     // ---- page entries -------------------------------------------------------------------------
     int count() const { return static_cast<int>(page.size()); }
-    int rows() const { return list.visibleRows(); }
+    // R, read from the list again whenever it may have been resized: on the first refresh, on a
+    // forced one (resizing and focus regain force it), on a change of list format and on the
+    // public steps. Reading it costs as much as a record read.
+    int rows() const {
+        if (stepRows == 0)
+            stepRows = list.visibleRows();
+        return stepRows;
+    }
+    void newStep() { stepRows = 0; }
     Entry makeEntry() const;
     void copyToRecord(const Entry& entry) const;
     void copyEntryToRecord() const;
+    QStringList cellsOf(const Entry& entry) const;
     std::vector<QStringList> displayRows() const;
     void showPage();
     void syncCurrentRow();
@@ -241,6 +252,7 @@ Entry Browse::Engine::makeEntry() const {
         std::memcpy(entry.fields.data() + field.offset, fieldData(file, *field.field),
                     fieldBytes(*field.field));
     entry.position = view.position();
+    entry.cells = cellsOf(entry);
     return entry;
 }
 
@@ -256,19 +268,21 @@ void Browse::Engine::copyEntryToRecord() const {
 }
 
 // Column i shows the i-th shown field in the picture of the list format's column i.
-std::vector<QStringList> Browse::Engine::displayRows() const {
+QStringList Browse::Engine::cellsOf(const Entry& entry) const {
     const std::vector<ListColumn>& columns = list.format().columns;
     const std::size_t shown = std::min(columns.size(), settings.columns.size());
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(shown));
+    for (std::size_t i = 0; i < shown; ++i)
+        cells.append(formatField(*queue[i].field, entry.fields.data() + queue[i].offset, columns[i].picture));
+    return cells;
+}
+
+std::vector<QStringList> Browse::Engine::displayRows() const {
     std::vector<QStringList> rows;
     rows.reserve(page.size());
-    for (const Entry& entry : page) {
-        QStringList cells;
-        cells.reserve(static_cast<qsizetype>(columns.size()));
-        for (std::size_t i = 0; i < shown; ++i)
-            cells.append(
-                formatField(*queue[i].field, entry.fields.data() + queue[i].offset, columns[i].picture));
-        rows.push_back(std::move(cells));
-    }
+    for (const Entry& entry : page)
+        rows.push_back(entry.cells);
     return rows;
 }
 
@@ -334,7 +348,9 @@ Task<> Browse::Engine::fillPage() {
     if (failed)
         co_return;
     const int pageRows = rows();
-    const bool hinted = rowsToFill > 1;
+    // Every read but the last continues after the one before: the driver may keep its cursor. A
+    // fill from a page entry reads that entry again first.
+    const bool hinted = rowsToFill > 1 || (rowsToFill == 1 && !page.empty());
     if (hinted)
         store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
     std::optional<store::Position> farEnd;
@@ -526,6 +542,8 @@ QString Browse::Engine::keyFieldText() const {
 Task<> Browse::Engine::refreshWindow() {
     if (validating)
         co_return;
+    if (sortOrder == 0 || forced || procedure.forceRefresh())
+        newStep();
     previousSortOrder = sortOrder;
     sortOrder = chooseSortOrder();
     noteRangeChange();
@@ -747,6 +765,9 @@ Task<> Browse::Engine::stepLocator(const ui::Event& event) {
 
 void Browse::Engine::switchFormats() {
     list.setFormat(formats->switchFormat());
+    newStep();
+    for (Entry& entry : page)
+        entry.cells = cellsOf(entry);
     pageDirty = true;
     showPage();
 }
@@ -918,6 +939,7 @@ void Browse::saveListFormats() {
 }
 
 Task<> Browse::refreshWindow() {
+    engine_->newStep();
     return engine_->refreshWindow();
 }
 
@@ -930,18 +952,22 @@ void Browse::setValidating(bool validating) {
 }
 
 Task<> Browse::refreshPage(RefreshMode mode) {
+    engine_->newStep();
     return engine_->refreshPage(mode);
 }
 
 Task<> Browse::locateByValue() {
+    engine_->newStep();
     return engine_->locate(false);
 }
 
 Task<> Browse::locateByPosition() {
+    engine_->newStep();
     return engine_->locate(true);
 }
 
 Task<> Browse::computeDistribution() {
+    engine_->newStep();
     return engine_->computeDistribution();
 }
 
@@ -992,7 +1018,7 @@ const BrowseSettings& Browse::settings() const {
 }
 
 int Browse::rows() const {
-    return engine_->rows();
+    return engine_->list.visibleRows();
 }
 
 int Browse::entryCount() const {
