@@ -6,6 +6,7 @@
 #include "form_fixture.h"
 #include "framework/requests.h"
 #include "inventory/suppliers/suppliers.h"
+#include "settings/list_layout.h"
 #include "storage/open_file.h"
 #include "store/store.h"
 #include "ui/keys.h"
@@ -14,6 +15,7 @@
 #include "ui/testing/ui_testing.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace orv;
@@ -54,6 +56,31 @@ Proc callUpdateproveedo(FormCall* call) {
     call->response = SharedResponse;
     call->buffer = supplierInBuffer();
     storage::releaseFile(data::proveedoFile);
+}
+
+// A caller of a selection list: the list called with RequestSelect on the record left in the
+// buffer, and what the caller gets back.
+struct SelectCall {
+    Proc (*list)() = nullptr;
+    std::int32_t response = -1;
+    Supplier chosen;
+};
+
+Proc callSelection(SelectCall* call) {
+    co_await storage::useFile(data::proveedoFile);
+    store::clear(data::proveedoFile);
+    SharedRequest = RequestSelect;
+    co_await call->list();
+    call->response = SharedResponse;
+    call->chosen = supplierInBuffer();
+    storage::releaseFile(data::proveedoFile);
+}
+
+// Shows the tab `tab` (1-based) of a sheet as a click on it would.
+void chooseTab(const QString& procedure, int sheet, int tab) {
+    auto* tabs = qobject_cast<QTabWidget*>(testing::control(procedure, sheet).widget());
+    QVERIFY(tabs);
+    tabs->setCurrentIndex(tab - 1);
 }
 
 TaskId startFormCall(FormCall& call) {
@@ -284,6 +311,206 @@ private slots:
         QCOMPARE(suppliers(), std::vector<Supplier>{beta});
         testing::click(browseWindow, proveedores::CloseButton);
         QVERIFY(waitForTaskEnd(task));
+    }
+
+    // The delete request asks message 32 without showing the form; a supplier with invoices is
+    // deleted all the same and its invoices stay.
+    void deleteConfirmation_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("response");
+        QTest::addColumn<int>("left");
+        QTest::newRow("OK deletes the supplier and leaves its invoices")
+            << int(ui::ButtonOk) << int(ResponseCompleted) << 1;
+        QTest::newRow("Cancel deletes nothing") << int(ui::ButtonCancel) << int(ResponseCancelled) << 2;
+    }
+
+    void deleteConfirmation() {
+        QFETCH(int, answer);
+        QFETCH(int, response);
+        QFETCH(int, left);
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        createInvoices({{"F1", "P1", 80000, "10.00"}, {"F2", "P1", 80001, "20.00"}});
+        FormCall call{.request = RequestDelete, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(testing::waitForMessage("Confirm Delete"));
+        QVERIFY(!ui::findWindow(formWindow));
+        answerMessage("Confirm Delete", answer);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, response);
+        QCOMPARE(int(suppliers().size()), left);
+        QCOMPARE(invoiceCount(), std::int64_t(2));
+        QCOMPARE(world.halts, 0);
+    }
+
+    // A blank supplier code can be added once; the second is a duplicate.
+    void blankCodeOnlyOnce() {
+        FormEnvironment world;
+        createSuppliers({acme});
+        FormCall first{.request = RequestInsert, .start = {"", "SIN CODIGO"}};
+        TaskId task = startFormCall(first);
+        QVERIFY(waitForForm());
+        testing::click(formWindow, updateproveedo::OkButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(first.response, ResponseCompleted);
+
+        FormCall second{.request = RequestInsert, .start = {"", "OTRO SIN CODIGO"}};
+        task = startFormCall(second);
+        QVERIFY(waitForForm());
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(answerMessage("Duplicate Key Error", ui::ButtonOk),
+                 shown("Adding this record creates a duplicate entry for the key:pro:CODKEY"));
+        testing::click(formWindow, updateproveedo::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(second.response, ResponseCancelled);
+        QCOMPARE(second.buffer.nombre, QStringLiteral("OTRO SIN CODIGO"));
+        QCOMPARE(suppliers().size(), std::size_t(2));
+        QCOMPARE(supplier("")->nombre, QStringLiteral("SIN CODIGO"));
+    }
+
+    // Changing the code to another supplier's: the write fails with message 15 and the error
+    // description, then the retry question; Cancel goes back to the form.
+    void codeChangedToAnotherSuppliers() {
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        ui::Window* window = waitForForm();
+        QVERIFY(window);
+        retype(formWindow, updateproveedo::Codigo, "P2");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(
+            answerMessage("Update Operation Error", ui::ButtonOk),
+            shown("An error (Creates Duplicate Key (40)) was experienced when attempting to update a record "
+                  "from the file.  Probable Cause: proveedo."));
+        QCOMPARE(answerMessage("Record Update Error", ui::ButtonCancel),
+                 shown("An error was experienced changing this record.  Do you want to try to save again?"));
+        QVERIFY(testing::waitUntil([window] { return window->focusedControl() == updateproveedo::Codigo; }));
+        QCOMPARE(text(formWindow, updateproveedo::Codigo), QStringLiteral("P2"));
+
+        retype(formWindow, updateproveedo::Codigo, "P7");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCompleted);
+        QCOMPARE(suppliers(),
+                 (std::vector<Supplier>{{"P2", "BETA", "Calle 2", "", "Valencia", "0241"},
+                                        {"P7", "ACME", "Calle 1", "Piso 2", "Caracas", "0212"}}));
+    }
+
+    // The invoice list shows the invoices of the code in the form, and follows an edited code
+    // only when it is refreshed (the tab change).
+    void invoiceListFollowsTheCode() {
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        createInvoices(
+            {{"F1", "P1", 80000, "10.00"}, {"F2", "P2", 80001, "20.00"}, {"F3", "P1", 80002, "1234.50"}});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        chooseTab(formWindow, updateproveedo::Sheet, 2);
+        QVERIFY(testing::waitUntil([] {
+            return listColumn(formWindow, updateproveedo::Invoices, 1) == QStringList{"F1", "F3"};
+        }));
+        QCOMPARE(listColumn(formWindow, updateproveedo::Invoices, 3), (QStringList{"10,00", "1.234,50"}));
+        snapshot(formWindow, "updateproveedo-invoices");
+
+        chooseTab(formWindow, updateproveedo::Sheet, 1);
+        retype(formWindow, updateproveedo::Codigo, "P2");
+        testing::keyClick(formWindow, updateproveedo::Codigo, Qt::Key_Tab);
+        QCOMPARE(listColumn(formWindow, updateproveedo::Invoices, 1), (QStringList{"F1", "F3"}));
+        chooseTab(formWindow, updateproveedo::Sheet, 2);
+        QVERIFY(testing::waitUntil(
+            [] { return listColumn(formWindow, updateproveedo::Invoices, 1) == QStringList{"F2"}; }));
+        testing::click(formWindow, updateproveedo::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    void invoiceListOfANewSupplierIsEmpty() {
+        FormEnvironment world;
+        createInvoices({{"F1", "P1", 80000, "10.00"}, {"F2", "", 80001, "5.00"}});
+        FormCall call{.request = RequestInsert, .start = {"P5", "NUEVO"}};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        chooseTab(formWindow, updateproveedo::Sheet, 2);
+        QTest::qWait(100);
+        QCOMPARE(listColumn(formWindow, updateproveedo::Invoices, 1), QStringList());
+        testing::click(formWindow, updateproveedo::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+    }
+
+    // Enter in the last entry moves on instead of confirming; Escape in an entry moves back one
+    // control instead of closing the form.
+    void enterAndEscapeMoveBetweenControls() {
+        FormEnvironment world;
+        createSuppliers({acme});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        ui::Window* window = waitForForm();
+        QVERIFY(window);
+        testing::control(formWindow, updateproveedo::Tlf).focus();
+        testing::keyClick(formWindow, updateproveedo::Tlf, Qt::Key_Return);
+        QVERIFY(
+            testing::waitUntil([window] { return window->focusedControl() == updateproveedo::OkButton; }));
+        testing::control(formWindow, updateproveedo::Nombre).focus();
+        testing::keyClick(formWindow, updateproveedo::Nombre, Qt::Key_Escape);
+        QVERIFY(testing::waitUntil([window] { return window->focusedControl() == updateproveedo::Codigo; }));
+        QTest::qWait(100);
+        QVERIFY(ui::findWindow(formWindow));
+        QVERIFY(!testing::waitForMessage({}, 50));
+        testing::click(formWindow, updateproveedo::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+    }
+
+    // On the name tab a typed letter jumps to the next supplier whose name starts with it; the
+    // select button hands it to the caller.
+    void selectproveedoStepLocator() {
+        FormEnvironment world;
+        createSuppliers({acme, beta, cosmos, {"P4", "BRAVO", "", "", "", ""}});
+        SelectCall call{.list = &Selectproveedo};
+        const TaskId task = startProcedure("Caller", [&call] { return callSelection(&call); });
+        ui::Window* window = testing::waitForWindow("Selectproveedo");
+        QVERIFY(window);
+        QCOMPARE(window->caption(), QStringLiteral("Select a proveedo Record"));
+        QVERIFY(testing::waitUntil(
+            [] { return listColumn("Selectproveedo", selectproveedo::List, 1).size() == 4; }));
+        QCOMPARE(listColumn("Selectproveedo", selectproveedo::List, 1),
+                 (QStringList{"P1", "P2", "P3", "P4"}));
+        chooseTab("Selectproveedo", selectproveedo::Sheet, 2);
+        QVERIFY(testing::waitUntil([] {
+            return listColumn("Selectproveedo", selectproveedo::List, 2).mid(0, 2) ==
+                   QStringList{"ACME", "BETA"};
+        }));
+        snapshot("Selectproveedo", "selectproveedo");
+        testing::keyClicks("Selectproveedo", selectproveedo::List, "b");
+        QVERIFY(testing::waitUntil([] {
+            ui::ListControl& list = ui::findWindow("Selectproveedo")->list(selectproveedo::List);
+            return list.cell(list.choice(), 2).trimmed() == "BETA";
+        }));
+        testing::keyClicks("Selectproveedo", selectproveedo::List, "b");
+        QVERIFY(testing::waitUntil([] {
+            ui::ListControl& list = ui::findWindow("Selectproveedo")->list(selectproveedo::List);
+            return list.cell(list.choice(), 2).trimmed() == "BRAVO";
+        }));
+        testing::click("Selectproveedo", selectproveedo::SelectButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCompleted);
+        QCOMPARE(call.chosen.codigo, QStringLiteral("P4"));
+    }
+
+    // The list formats are kept in the section "Proveedores" under the two browse keys.
+    void listFormatsKeptUnderProveedores() {
+        FormEnvironment world;
+        createSuppliers({acme});
+        const TaskId task = startBrowse();
+        QVERIFY(testing::waitForWindow(browseWindow));
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+        const QString designed = proveedoresProcedure().window.controls.at(2).format;
+        const settings::ListLayout kept("Proveedores", settings::ListLayoutKeys::Browse, "not kept");
+        QCOMPARE(kept.original(), designed);
+        QVERIFY(kept.user().startsWith("44L(2)|M~CODIGO~"));
     }
 };
 
