@@ -22,7 +22,8 @@ MessageHandler messageHandler() {
 Task<int> standardMessage(int id, QString text1) {
     if (!installedHandler)
         throw std::logic_error("no handler for the standard messages of file opening is installed");
-    const int answer = co_await installedHandler(id, std::move(text1));
+    Task<int> asking = installedHandler(id, std::move(text1));
+    const int answer = co_await std::move(asking);
     co_return answer;
 }
 
@@ -41,11 +42,13 @@ QString noVersionInformationText(const QString& name) {
 }
 
 Task<> upgradeErrorMessage(QString text) {
-    co_await ui::message({.caption = QString::fromLatin1(upgradeErrorCaption),
-                          .text = std::move(text),
-                          .icon = ui::MessageIcon::Information,
-                          .buttons = ui::ButtonOk,
-                          .defaultButton = ui::ButtonOk});
+    ui::MessageSpec spec{.caption = QString::fromLatin1(upgradeErrorCaption),
+                         .text = std::move(text),
+                         .icon = ui::MessageIcon::Information,
+                         .buttons = ui::ButtonOk,
+                         .defaultButton = ui::ButtonOk};
+    ui::MessageAwaiter box = ui::message(std::move(spec));
+    co_await box;
 }
 
 } // namespace orv::storage

@@ -122,8 +122,8 @@ Task<std::size_t> useFiles(std::vector<const FileDecl*> files) {
 }
 
 Task<bool> useFile(const FileDecl& file) {
-    std::vector<const FileDecl*> one{&file};
-    const std::size_t counted = co_await useFiles(std::move(one));
+    Task<std::size_t> counting = useFiles({&file});
+    const std::size_t counted = co_await std::move(counting);
     co_return counted == 1;
 }
 

@@ -35,16 +35,20 @@ ErrorCode openWaitingForLock(const store::FileDecl& file, store::OpenMode mode, 
 }
 
 Task<> stopMessage(int id, const store::FileDecl& file) {
-    co_await standardMessage(id, store::fileName(file));
+    Task<int> message = standardMessage(id, store::fileName(file));
+    co_await std::move(message);
 }
 
 Task<> diskErrorStop(const store::FileDecl& file) {
-    co_await standardMessage(FileAccessErrorMessage, store::fileName(file));
-    co_await ui::halt(QString::fromLatin1(diskErrorStopText));
+    Task<int> message = standardMessage(FileAccessErrorMessage, store::fileName(file));
+    co_await std::move(message);
+    ui::MessageAwaiter stop = ui::halt(QString::fromLatin1(diskErrorStopText));
+    co_await stop;
 }
 
 Task<Outcome> rebuildKeysOnRequest(const store::FileDecl& file, store::OpenMode mode) {
-    const int answer = co_await standardMessage(InvalidKeyMessage, store::fileName(file));
+    Task<int> message = standardMessage(InvalidKeyMessage, store::fileName(file));
+    const int answer = co_await std::move(message);
     if (answer != ui::ButtonYes) {
         if (store::isOpen(file))
             store::close(file);

@@ -156,12 +156,14 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
     const QString name = checkedName(file);
     ProcessWindow window;
     if (!checkGoesOn(opening)) {
-        co_await upgradeErrorMessage(upgradeImpossibleText(name, failure));
+        Task<> message = upgradeErrorMessage(upgradeImpossibleText(name, failure));
+        co_await std::move(message);
         co_return;
     }
     window.showText(QStringLiteral("File: ") + name);
     if (name.isEmpty()) {
-        co_await upgradeErrorMessage(noFileNameText());
+        Task<> message = upgradeErrorMessage(noFileNameText());
+        co_await std::move(message);
         co_return;
     }
     window.showProgress(25);
@@ -171,7 +173,8 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
     if (const FileDecl* declared = declaredFileNamed(name)) {
         current = data::currentFileVersion;
         const QString entryName = moment == CheckMoment::BeforeFirstOpen ? name : QString();
-        const std::optional<int> entry = co_await registryVersion(upperLabel(*declared), entryName);
+        Task<std::optional<int>> lookup = registryVersion(upperLabel(*declared), entryName);
+        const std::optional<int> entry = co_await std::move(lookup);
         if (!entry)
             co_return;
         stored = *entry;
@@ -179,7 +182,8 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
     window.showVersions(stored, current);
     window.showProgress(50);
     if (stored == current) {
-        co_await upgradeErrorMessage(noVersionInformationText(name));
+        Task<> message = upgradeErrorMessage(noVersionInformationText(name));
+        co_await std::move(message);
         co_return;
     }
     if (stored == 0) {

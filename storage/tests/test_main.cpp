@@ -1,0 +1,36 @@
+// Runs every storage test class; started with crashChildVariable set it is the crash test's child.
+// A first argument naming a class (OpeningTest) runs only that class with the arguments after it.
+
+#include "storage_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+const char* shortName(const QObject& tests) {
+    const char* name = tests.metaObject()->className();
+    const char* last = std::strrchr(name, ':');
+    return last ? last + 1 : name;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace orv::storage::test;
+    if (qEnvironmentVariableIsSet(crashChildVariable))
+        return runCrashChild(argc, argv);
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (TestFactory factory : testClasses()) {
+        const std::unique_ptr<QObject> tests = factory();
+        if (argc > 1 && argv[1][0] != '-' && std::strcmp(argv[1], shortName(*tests)) == 0) {
+            argv[1] = argv[0];
+            return QTest::qExec(tests.get(), argc - 1, argv + 1);
+        }
+        failures += QTest::qExec(tests.get(), argc, argv);
+    }
+    return failures;
+}
