@@ -3,6 +3,7 @@
 
 #include "../../tests/framework_fixture.h"
 
+#include "data/facturas.h"
 #include "data/proveedo.h"
 #include "framework/browse/browse.h"
 #include "profile/folders.h"
@@ -137,8 +138,96 @@ const browse::BrowseProcedure& instance() {
     return procedure;
 }
 
+// ---- a child list: the invoices of the supplier in the PRO buffer ----------------------------------
+
+const QString InvoicesName = QStringLiteral("FacturasProveedor");
+const QString RangeOnlyName = QStringLiteral("FacturasRango"); // the same list without its filter
+QString nextSupplier; // the parent record a posted event moves the list to
+
+Task<bool> invoiceEvents(browse::Browse& browse, const ui::Event& event) {
+    running = &browse;
+    if (!event.is(ui::EventKind::Posted))
+        co_return false;
+    PRO.CODIGO = nextSupplier;
+    co_await browse.refreshWindow();
+    co_return true;
+}
+
+browse::BrowseProcedure invoiceBrowse(bool filtered) {
+    browse::BrowseProcedure procedure;
+    procedure.procedure = filtered ? InvoicesName : RangeOnlyName;
+    procedure.window = {
+        .caption = "Facturas",
+        .size = {200, 160},
+        .controls = {{.number = List,
+                      .kind = ui::ControlKind::List,
+                      .at = {4, 4, 192, 150},
+                      .format = "44L(2)|_M~Número~@s10@64R(2)|_M~Fecha~C(0)@d5@68R(2)|_M~Monto~C@n-15.2@"}}};
+    procedure.files = {&data::facturasFile};
+    browse::BrowseSettings& list = procedure.browse;
+    list.number = 6;
+    list.file = &data::facturasFile;
+    list.orders = {{.key = &data::FacturasRecord::PROKEY,
+                    .field = "NUMERO",
+                    .locator = browse::LocatorKind::Step,
+                    .range = browse::Range{.field = "PROVEEDOR",
+                                           .value = browse::fieldSource(data::proveedoFile, "CODIGO"),
+                                           .resetName = "BRW6::Sort1:Reset:pro:CODIGO"},
+                    .filter = filtered ? "UPPER(fac:PROVEEDOR) = UPPER(BRW6::Sort1:Reset:pro:CODIGO)" : ""}};
+    list.columns = {"NUMERO", "FECHA", "MONTO"};
+    list.carried = {"PROVEEDOR"};
+    list.hooks.event = &invoiceEvents;
+    return procedure;
+}
+
+// ---- a selection list whose sheet chooses the order --------------------------------------------------
+
+const QString SelectName = QStringLiteral("Selectproveedo");
+constexpr int SelectSheet = 3;
+
+browse::BrowseProcedure selectBrowse() {
+    using ui::ControlKind;
+    browse::BrowseProcedure procedure;
+    procedure.procedure = SelectName;
+    procedure.window = {
+        .caption = "Select a proveedo Record",
+        .size = {340, 200},
+        .controls = {
+            {.number = List, .kind = ControlKind::List, .at = {4, 20, 332, 150}, .format = DesignedFormat},
+            {.number = 2, .kind = ControlKind::Button, .at = {4, 180, 50, 14}, .text = "&Select"},
+            {.number = SelectSheet, .kind = ControlKind::Sheet, .at = {4, 2, 332, 16}},
+            {.number = 4, .kind = ControlKind::Tab, .text = "pro:CODKEY", .parent = SelectSheet},
+            {.number = 5, .kind = ControlKind::Tab, .text = "pro:NOMKEY", .parent = SelectSheet},
+            {.number = 6, .kind = ControlKind::Button, .at = {60, 180, 50, 14}, .text = "Close"},
+        }};
+    procedure.files = {&data::proveedoFile};
+    browse::BrowseSettings& list = procedure.browse;
+    list.file = &data::proveedoFile;
+    list.orders = {
+        {.key = &data::ProveedoRecord::CODKEY, .field = "CODIGO", .locator = browse::LocatorKind::Step},
+        {.key = &data::ProveedoRecord::NOMKEY, .field = "NOMBRE", .locator = browse::LocatorKind::Step}};
+    list.sheet = SelectSheet;
+    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.buttons = {.select = 2, .close = 6};
+    list.popup = {{"&Select", browse::Action::Select}};
+    list.hooks.event = &noteBrowse;
+    return procedure;
+}
+
+const browse::BrowseProcedure& procedureNamed(const QString& name) {
+    static const browse::BrowseProcedure invoices = invoiceBrowse(true);
+    static const browse::BrowseProcedure rangeOnly = invoiceBrowse(false);
+    static const browse::BrowseProcedure select = selectBrowse();
+    if (name == InvoicesName)
+        return invoices;
+    if (name == RangeOnlyName)
+        return rangeOnly;
+    return name == SelectName ? select : instance();
+}
+
 // The procedure that calls the browse, and what it got back.
 struct Caller {
+    QString procedure = Name;
     std::int32_t request = RequestNone;
     QString code;
     QString name;
@@ -151,7 +240,7 @@ Proc callBrowse() {
     PRO.CODIGO = caller.code;
     PRO.NOMBRE = caller.name;
     SharedRequest = caller.request;
-    co_await browse::runBrowse(instance());
+    co_await browse::runBrowse(procedureNamed(caller.procedure));
     caller.response = SharedResponse;
     caller.chosen = PRO.CODIGO.text();
 }
@@ -191,7 +280,8 @@ void makeSuppliers(const QStringList& names) {
 // The open browse's window, once it has handled every event it was given.
 class Opened {
 public:
-    Opened() : window_(uitest::waitForWindow(Name)) {
+    explicit Opened(const QString& procedure = Name)
+        : procedure_(procedure), window_(uitest::waitForWindow(procedure)) {
         if (!window_)
             throw std::runtime_error("the browse did not open");
         settle();
@@ -199,6 +289,7 @@ public:
 
     ui::Window& window() const { return *window_; }
     ui::ListControl& list() const { return window_->list(List); }
+    browse::Browse& engine() const { return *running; }
     int rows() const { return list().visibleRows(); }
     QString highlighted() const { return list().cell(list().choice(), 2); }
     QStringList shown() const {
@@ -214,12 +305,12 @@ public:
         uitest::waitUntil([this] { return !window_->hasPendingEvent(); });
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
-        uitest::keyClick(Name, List, key, modifiers);
+        uitest::keyClick(procedure_, List, key, modifiers);
         settle();
     }
     void type(const QString& text) const {
         for (const QChar c : text) {
-            uitest::keyClicks(Name, List, QString(c));
+            uitest::keyClicks(procedure_, List, QString(c));
             settle();
         }
     }
@@ -231,18 +322,39 @@ public:
         settle();
     }
     void close() const {
-        uitest::click(Name, CloseButton);
-        uitest::waitForWindowClosed(Name);
+        window_->post(ui::EventKind::CloseDown);
+        uitest::waitForWindowClosed(procedure_);
     }
 
 private:
+    QString procedure_;
     ui::Window* window_;
 };
 
-TaskId startBrowse(std::int32_t request = RequestNone) {
+TaskId startBrowse(std::int32_t request = RequestNone, const QString& procedure = Name) {
     running = nullptr;
     caller.request = request;
-    return startTask(Name, [] { return callBrowse(); });
+    caller.procedure = procedure;
+    return startTask(procedure, [] { return callBrowse(); });
+}
+
+struct Invoice {
+    const char* supplier;
+    QString number;
+};
+
+void makeInvoices(const std::vector<Invoice>& invoices) {
+    const store::FileDecl& file = data::facturasFile;
+    QCOMPARE(store::create(file), store::ErrorCode::None);
+    QCOMPARE(store::open(file), store::ErrorCode::None);
+    for (const Invoice& invoice : invoices) {
+        store::clear(file);
+        data::FAC.PROVEEDOR = QString::fromLatin1(invoice.supplier);
+        data::FAC.NUMERO = invoice.number;
+        data::FAC.FECHA = 80000;
+        QCOMPARE(store::add(file), store::ErrorCode::None);
+    }
+    store::close(file);
 }
 
 QStringList slice(const QStringList& names, qsizetype from, qsizetype count) {
@@ -271,6 +383,9 @@ private slots:
     void selection();
     void listFormatsWithF8();
     void resizeChangesTheRows();
+    void childListReadsOnlyItsRange_data();
+    void childListReadsOnlyItsRange();
+    void sheetChoosesTheOrder();
 };
 
 void BrowseTest::init() {
@@ -569,6 +684,99 @@ void BrowseTest::resizeChangesTheRows() {
     const qsizetype first = names.indexOf(browse.list().cell(1, 2));
     QCOMPARE(browse.shown(), slice(names, first, after));
     browse.close();
+}
+
+void BrowseTest::childListReadsOnlyItsRange_data() {
+    QTest::addColumn<QString>("procedure");
+    QTest::newRow("range and filter") << InvoicesName;
+    QTest::newRow("range alone") << RangeOnlyName;
+}
+
+void BrowseTest::childListReadsOnlyItsRange() {
+    QFETCH(QString, procedure);
+    Environment environment;
+    std::vector<Invoice> invoices{{"P1", "Z01"}, {"P1", "Z02"}, {"P3", "E01"}, {"P3", "E02"}, {"P3", "E03"}};
+    QStringList ofP2;
+    for (const char* letter : {"A", "B", "C", "D"}) {
+        for (int i = 1; i <= 10; ++i)
+            ofP2.append(QStringLiteral("%1%2").arg(QLatin1String(letter)).arg(i, 2, 10, QLatin1Char('0')));
+    }
+    for (const QString& number : ofP2)
+        invoices.push_back({number == QLatin1String("B05") ? "p2" : "P2", number}); // keys ignore case
+    makeInvoices(invoices);
+    caller.code = QStringLiteral("P2");
+    startBrowse(RequestNone, procedure);
+    Opened list(procedure);
+    const int rows = list.rows();
+    QVERIFY(rows < ofP2.size());
+    const auto numbers = [&list] {
+        QStringList shown;
+        for (int row = 1; row <= list.list().rowCount(); ++row)
+            shown.append(list.list().cell(row, 1));
+        return shown;
+    };
+    QCOMPARE(numbers(), ofP2.mid(0, rows));
+    QCOMPARE(list.engine().queueFieldNames(),
+             (QStringList{"BRW6::FAC:NUMERO", "BRW6::FAC:FECHA", "BRW6::FAC:MONTO", "BRW6::FAC:PROVEEDOR",
+                          "BRW6::MARK", "BRW6::POSITION"}));
+    list.key(Qt::Key_Up);
+    QCOMPARE(numbers(), ofP2.mid(0, rows));
+    list.key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(numbers(), ofP2.mid(ofP2.size() - rows, rows));
+    list.key(Qt::Key_Down);
+    QCOMPARE(numbers(), ofP2.mid(ofP2.size() - rows, rows));
+    QVERIFY(list.engine().distribution());
+
+    // The step locator: a new first letter locates, the same one steps down.
+    list.key(Qt::Key_Home, Qt::ControlModifier);
+    list.type(QStringLiteral("c"));
+    QCOMPARE(list.list().cell(list.list().choice(), 1), QStringLiteral("C01"));
+    list.type(QStringLiteral("c"));
+    QCOMPARE(list.list().cell(list.list().choice(), 1), QStringLiteral("C02"));
+
+    // Another parent record: the page is rebuilt from the start of its range.
+    nextSupplier = QStringLiteral("P3");
+    list.window().post(ui::EventKind::Posted);
+    list.settle();
+    QCOMPARE(numbers(), (QStringList{"E01", "E02", "E03"}));
+    QCOMPARE(list.list().choice(), 1);
+    list.close();
+}
+
+void BrowseTest::sheetChoosesTheOrder() {
+    Environment environment;
+    QStringList names = spreadNames(60);
+    std::reverse(names.begin(), names.end()); // codes in the reverse order of the names
+    makeSuppliers(names);
+    startBrowse(RequestNone, SelectName);
+    Opened list(SelectName);
+    QCOMPARE(list.engine().sortOrder(), 1);
+    QCOMPARE(list.list().cell(1, 1), code(0));
+    QCOMPARE(list.engine().popupText(), QStringLiteral("~&Select"));
+    QVERIFY(list.window().control(2).hidden());
+    list.key(Qt::Key_Down);
+    list.key(Qt::Key_Down);
+    const QString highlighted = list.highlighted();
+    QCOMPARE(highlighted, names[2]);
+
+    // The name tab: the highlighted supplier is located in the new order.
+    static_cast<QTabWidget*>(list.window().control(SelectSheet).widget())->setCurrentIndex(1);
+    list.settle();
+    QCOMPARE(list.engine().sortOrder(), 2);
+    QCOMPARE(list.highlighted(), highlighted);
+    QStringList shown = list.shown();
+    QStringList sorted = shown;
+    sorted.sort();
+    QCOMPARE(shown, sorted);
+
+    // A letter jumps to the first supplier whose name starts with it.
+    list.key(Qt::Key_Home, Qt::ControlModifier);
+    list.type(QStringLiteral("m"));
+    QVERIFY2(list.highlighted().startsWith(u'M'), qPrintable(list.highlighted()));
+    const qsizetype at = std::find(names.rbegin(), names.rend(), list.highlighted()) - names.rbegin();
+    QVERIFY(at > 0);
+    QVERIFY(!names[names.size() - at].startsWith(u'M')); // the supplier before it in name order
+    list.close();
 }
 
 QTEST_MAIN(BrowseTest)
