@@ -2,32 +2,14 @@
 
 #include "profile/folders.h"
 
-#include <algorithm>
-#include <array>
-
 namespace orv::settings {
 namespace {
-
-const std::array keptLayouts{
-    KeptListLayout{"Proveedores", 1, ListLayoutKeys::Browse},
-    KeptListLayout{"Inventario", 1, ListLayoutKeys::Browse},
-    KeptListLayout{"CajaTotal", 2, ListLayoutKeys::List},
-    KeptListLayout{"SeleccionaInvVta", 2, ListLayoutKeys::List},
-    KeptListLayout{"verVentas", 4, ListLayoutKeys::List},
-};
 
 QString keyPrefix(ListLayoutKeys keys) {
     return keys == ListLayoutKeys::Browse ? QStringLiteral("?Browse:1:") : QStringLiteral("?List:");
 }
 
 } // namespace
-
-const KeptListLayout* keptListLayout(QStringView procedure) {
-    const auto* found = std::find_if(keptLayouts.begin(), keptLayouts.end(), [procedure](const auto& kept) {
-        return procedure.compare(QLatin1String(kept.procedure), Qt::CaseInsensitive) == 0;
-    });
-    return found == keptLayouts.end() ? nullptr : found;
-}
 
 ListLayout::ListLayout(const QString& procedure, ListLayoutKeys keys, const QString& designedFormat)
     : procedure_(procedure), originalKey_(keyPrefix(keys) + QStringLiteral("ORIG")),

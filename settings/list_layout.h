@@ -4,24 +4,15 @@
 // the list's procedure. F8 switches an open list between the two.
 
 #include <QString>
-#include <QStringView>
 
 namespace orv::settings {
 
+// The lists that keep their layout: Proveedores and Inventario (control 1) under the Browse keys;
+// CajaTotal and SeleccionaInvVta (control 2) and verVentas (control 4) under the List keys.
 enum class ListLayoutKeys {
     Browse, // "?Browse:1:ORIG" and "?Browse:1:USER"
     List,   // "?List:ORIG" and "?List:USER"
 };
-
-struct KeptListLayout {
-    const char* procedure;
-    int control; // the list control
-    ListLayoutKeys keys;
-};
-
-// The kept layout of `procedure`'s list (Proveedores, Inventario, CajaTotal, SeleccionaInvVta,
-// verVentas), or nullptr for a procedure whose list layout is not kept.
-const KeptListLayout* keptListLayout(QStringView procedure);
 
 inline constexpr int ListFormatLength = 255;
 

@@ -21,8 +21,6 @@ private slots:
     void readsDataDirectory();
     void emptyDataDirectoryMeansTheDataFolder();
 
-    void keptListLayouts_data();
-    void keptListLayouts();
     void firstOpeningStoresTheDesignedLayout();
     void userLayoutFollowsTheList();
     void f8SwitchesBetweenOriginalAndUserAsOpened();
@@ -73,31 +71,6 @@ void ProfileKeysTest::emptyDataDirectoryMeansTheDataFolder() {
     QCOMPARE(dataDirectory(), dataFolder());
     QVERIFY(systemProfile().write(u"Orvanel", u"Directorio", u"/srv/tienda"));
     QCOMPARE(dataDirectory(), QStringLiteral("/srv/tienda"));
-}
-
-void ProfileKeysTest::keptListLayouts_data() {
-    QTest::addColumn<QString>("procedure");
-    QTest::addColumn<int>("control"); // 0: not kept
-    QTest::addColumn<int>("keys");
-
-    QTest::newRow("Proveedores") << "Proveedores" << 1 << int(ListLayoutKeys::Browse);
-    QTest::newRow("Inventario") << "Inventario" << 1 << int(ListLayoutKeys::Browse);
-    QTest::newRow("CajaTotal") << "CajaTotal" << 2 << int(ListLayoutKeys::List);
-    QTest::newRow("SeleccionaInvVta") << "SeleccionaInvVta" << 2 << int(ListLayoutKeys::List);
-    QTest::newRow("verVentas") << "verVentas" << 4 << int(ListLayoutKeys::List);
-    QTest::newRow("Selectlineas keeps none") << "Selectlineas" << 0 << 0;
-    QTest::newRow("Caja keeps none") << "Caja" << 0 << 0;
-}
-
-void ProfileKeysTest::keptListLayouts() {
-    QFETCH(QString, procedure);
-    QFETCH(int, control);
-    const KeptListLayout* kept = keptListLayout(procedure);
-    QCOMPARE(kept != nullptr, control != 0);
-    if (kept) {
-        QCOMPARE(kept->control, control);
-        QTEST(int(kept->keys), "keys");
-    }
 }
 
 void ProfileKeysTest::firstOpeningStoresTheDesignedLayout() {
