@@ -1,8 +1,8 @@
 #pragma once
 // Steps the open-or-create routine and the open with recovery share. Internal to storage.
 //
-// Throughout storage a coroutine whose arguments or awaiter own resources is made a named local
-// first and then awaited: GCC 12 destroys temporaries of a co_await expression twice.
+// Throughout storage an awaited task or awaiter is made a named local first and then awaited:
+// GCC 12 destroys a braced temporary inside a co_await expression twice.
 
 #include "store/layout.h"
 #include "store/store.h"

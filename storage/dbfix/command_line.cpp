@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "storage/dbfix/command_line.h"
 
 #include <QDir>
 #include <QFileInfo>

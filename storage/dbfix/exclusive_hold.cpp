@@ -1,4 +1,4 @@
-#include "exclusive_hold.h"
+#include "storage/dbfix/exclusive_hold.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,8 +1,8 @@
-#include "repair.h"
+#include "storage/dbfix/repair.h"
 
 #include "data/files.h"
-#include "exclusive_hold.h"
-#include "sqlite_handles.h"
+#include "storage/dbfix/exclusive_hold.h"
+#include "storage/dbfix/sqlite_handles.h"
 #include "store/store.h"
 
 #include <QDateTime>
@@ -210,12 +210,16 @@ RepairReport repair(const RepairRequest& request, const std::function<void(const
     report.tables = salvageAll(request.database, repaired, labels, error);
     if (error.isEmpty())
         error = buildKeys(repaired, report.tables);
-    if (error.isEmpty())
-        error = putInPlace(repaired, request.database);
     if (!error.isEmpty())
         return notRepaired(report, error);
+    // From here the damaged file's copies stay whatever happens: the journal may be gone already.
     scratch.keep(report.keptAs);
     scratch.keep(journalOf(report.keptAs));
+    if (const QString failure = putInPlace(repaired, request.database); !failure.isEmpty()) {
+        RepairReport failed = notRepaired(report, failure);
+        failed.keptAs = report.keptAs;
+        return failed;
+    }
     report.exitCode = lostRecords(report.tables) ? RepairedWithLosses : Repaired;
     return report;
 }

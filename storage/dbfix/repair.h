@@ -14,8 +14,8 @@
 // interrupted write when it is first read (the copy of step 2 is taken before); a failure before
 // step 5 removes the copies and changes nothing.
 
-#include "command_line.h"
-#include "salvage.h"
+#include "storage/dbfix/command_line.h"
+#include "storage/dbfix/salvage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "salvage.h"
+#include "storage/dbfix/salvage.h"
 
-#include "sqlite_handles.h"
+#include "storage/dbfix/sqlite_handles.h"
 #include "store/codec.h"
 #include "store/sqlite_rows.h"
 #include "store/sqlite_schema.h"

@@ -1,4 +1,4 @@
-#include "sqlite_handles.h"
+#include "storage/dbfix/sqlite_handles.h"
 
 namespace orv::dbfix {
 

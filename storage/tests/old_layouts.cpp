@@ -23,11 +23,21 @@ constexpr store::KeyComponent oldCodeParts[] = {{0}};
 const store::KeyDecl oldKeys[] = {
     {.name = "LINKEY", .components = oldCodeParts, .unique = true, .file = &oldLineasFile},
 };
+const store::KeyDecl caseSensitiveKeys[] = {
+    {.name = "LINKEY",
+     .components = oldCodeParts,
+     .unique = true,
+     .caseInsensitive = false,
+     .file = &caseSensitiveOldLineasFile},
+};
 
 } // namespace
 
 const store::FileDecl oldLineasFile{"lineas", "LIN",   sizeof(OldLineasRecord), oldFields,
                                     oldKeys,  &oldLIN, sizeof(OldLineasRecord)};
+
+const store::FileDecl caseSensitiveOldLineasFile{
+    "lineas", "LIN", sizeof(OldLineasRecord), oldFields, caseSensitiveKeys, &oldLIN, sizeof(OldLineasRecord)};
 
 const store::FileDecl fewerKeysLineasFile{"lineas",
                                           "LIN",

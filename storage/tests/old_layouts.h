@@ -21,6 +21,8 @@ struct OldLineasRecord {
 extern OldLineasRecord oldLIN;
 // Label "lineas", the old layout, key LINKEY (LINEA, unique).
 extern const store::FileDecl oldLineasFile;
+// The old layout whose LINKEY tells letter case apart ("a1" and "A1" are two codes).
+extern const store::FileDecl caseSensitiveOldLineasFile;
 // The declared layout of `lineas` with only its first key.
 extern const store::FileDecl fewerKeysLineasFile;
 

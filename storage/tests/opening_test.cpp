@@ -113,6 +113,11 @@ void fillOldLineas(int i) {
     oldLIN.RETIRADO = QStringLiteral("viejo");
 }
 
+void fillCodesDifferingInCase(int i) {
+    oldLIN.LINEA = i == 0 ? QStringLiteral("a1") : QStringLiteral("A1");
+    oldLIN.MARGEN = 10;
+}
+
 void fillLineas(int i) {
     static const char* const codes[] = {"A1", "B2"};
     static const char* const names[] = {"Abarrotes", "Bebidas"};
@@ -182,6 +187,23 @@ private slots:
         };
         QCOMPARE(linesRead, expected);
         QCOMPARE(world.raised, std::vector<RaisedMessage>{});
+    }
+
+    void anOlderLayoutThatCannotBeConvertedKeepsItsRecords() {
+        Environment world;
+        // the declared LINKEY ignores case, so the two stored codes would be one: no conversion
+        store::setFileName(caseSensitiveOldLineasFile, nameOf(data::lineasFile));
+        createWithRecords(caseSensitiveOldLineasFile, 2, &fillCodesDifferingInCase);
+
+        QVERIFY(runTask([] { return useAndKeep(&data::lineasFile); }));
+        QVERIFY(!world.raised.empty());
+        const RaisedMessage invalidFile{InvalidFileMessage, nameOf(data::lineasFile),
+                                        "Invalid Record Declaration (47)"};
+        QCOMPARE(world.raised.front(), invalidFile);
+        QCOMPARE(seen.size(), 1u);
+        QVERIFY(!seen[0].counted);
+        QVERIFY(!seen[0].open);
+        QCOMPARE(recordsOf(caseSensitiveOldLineasFile), 2);
     }
 
     void damagedKeysAreRebuiltOnlyWhenTheUserAgrees_data() {

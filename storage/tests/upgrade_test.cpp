@@ -6,6 +6,7 @@
 #include "profile/folders.h"
 #include "storage/crash_marker.h"
 #include "storage/messages.h"
+#include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
 #include "storage/version_check.h"
 #include "storage_fixture.h"
@@ -42,6 +43,12 @@ std::vector<ErrorCode> codes;
 Proc check(const FileDecl* file, CheckMoment moment) {
     co_await versionCheck(*file, moment);
     openAfterCheck.push_back(store::isOpen(*file));
+}
+
+Proc use(const FileDecl* file) {
+    const bool counted = co_await useFile(*file);
+    openAfterCheck.push_back(counted && store::isOpen(*file));
+    releaseFile(*file);
 }
 
 Proc recover(const FileDecl* file) {
@@ -258,11 +265,10 @@ private slots:
 
     void aFileGoneMissingShowsThatItHasNoVersionInformation() {
         Environment world;
-        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::BeforeFirstOpen); }));
+        QVERIFY(runTask([] { return use(&data::lineasFile); }));
         removeDatabase(world);
 
-        const TaskId task =
-            startTestTask([] { return check(&data::lineasFile, CheckMoment::BeforeFirstOpen); });
+        const TaskId task = startTestTask([] { return use(&data::lineasFile); });
         QMessageBox* box = ui::testing::waitForMessage(QString::fromLatin1(upgradeErrorCaption));
         QVERIFY(box);
         QCOMPARE(ui::testing::messageBoxText(box),
@@ -271,7 +277,10 @@ private slots:
         QCOMPARE(ui::testing::messageBoxButtons(box), int(ui::ButtonOk));
         ui::testing::answerMessage(box, ui::ButtonOk);
         QVERIFY(waitForTaskEnd(task));
-        QVERIFY(!QFile::exists(world.databasePath())); // the check leaves the repair to the opening
+        // the opening then has the kit create it, without a message
+        QCOMPARE(openAfterCheck, (std::vector<bool>{true, true}));
+        QCOMPARE(recordsOf(data::lineasFile), 0);
+        QCOMPARE(world.raised, std::vector<RaisedMessage>{});
         QCOMPARE(registryEntries(world.currentFolder()).size(), 1u);
     }
 

@@ -1,0 +1,68 @@
+// The repair's report for people: what each file kept and lost.
+
+#include "storage/dbfix/repair.h"
+
+#include <QStringList>
+
+namespace orv::dbfix {
+namespace {
+
+QString rangeText(const UnreadableRange& range) {
+    if (range.after == noPosition && range.upTo == lastPosition)
+        return QStringLiteral("no record could be read");
+    if (range.upTo == lastPosition)
+        return QStringLiteral("the records after position %1 could not be read").arg(range.after);
+    if (range.after == noPosition)
+        return QStringLiteral("the records up to position %1 could not be read").arg(range.upTo);
+    if (range.upTo == range.after + 1)
+        return QStringLiteral("the record at position %1 could not be read").arg(range.upTo);
+    return QStringLiteral("the records at positions %1 to %2 could not be read").arg(range.after + 1).arg(range.upTo);
+}
+
+QString tableLine(const TableReport& table) {
+    QStringList parts{QStringLiteral("%1 records saved").arg(table.saved)};
+    if (table.damaged > 0)
+        parts.push_back(QStringLiteral("%1 damaged records left out").arg(table.damaged));
+    if (table.duplicates > 0)
+        parts.push_back(QStringLiteral("%1 records left out that repeated a unique key").arg(table.duplicates));
+    for (const UnreadableRange& range : table.unreadable)
+        parts.push_back(rangeText(range));
+    if (!table.failure.isEmpty())
+        parts.push_back(table.failure);
+    return QStringLiteral("  ") + table.label + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+}
+
+QString outcomeLine(const RepairReport& report) {
+    if (!report.failure.isEmpty()) {
+        const QString kept = report.keptAs.isEmpty()
+                                 ? QStringLiteral(" Nothing was changed.")
+                                 : QStringLiteral(" The damaged file is kept as ") + report.keptAs + u'.';
+        return QStringLiteral("Not repaired: ") + report.failure + u'.' + kept;
+    }
+    QStringList losing;
+    for (const TableReport& table : report.tables) {
+        if (table.lostRecords())
+            losing.push_back(table.label);
+    }
+    if (losing.isEmpty())
+        return QStringLiteral("Repaired: every record was saved.");
+    return QStringLiteral("Repaired, but records could not be saved in: ") + losing.join(QStringLiteral(", ")) +
+           u'.';
+}
+
+} // namespace
+
+QString reportText(const RepairReport& report) {
+    QStringList lines{QStringLiteral("dbfix: ") + report.database};
+    if (report.failure.isEmpty()) {
+        lines.push_back(QStringLiteral("The damaged file is kept as ") + report.keptAs);
+        for (const TableReport& table : report.tables) {
+            if (table.saved > 0 || table.lostRecords())
+                lines.push_back(tableLine(table));
+        }
+    }
+    lines.push_back(outcomeLine(report));
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace orv::dbfix

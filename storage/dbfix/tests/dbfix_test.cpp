@@ -1,0 +1,381 @@
+// The repair tool run as the program it is: a database of two files with a few hundred records,
+// pages of it overwritten, repaired by dbfix; the records on undamaged pages survive and their keys
+// work. Also: the refusal while a file is open elsewhere, and the command line in its forms.
+
+#include "data/files.h"
+#include "data/inventar.h"
+#include "data/lineas.h"
+#include "store/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <set>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace orv::dbfix::test {
+namespace {
+
+using store::ErrorCode;
+
+constexpr int inventarRecords = 300;
+constexpr int lineasRecords = 200;
+
+QString code(int n) {
+    return QStringLiteral("P%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+QString description(int n) {
+    return QStringLiteral("Producto número %1").arg(n);
+}
+QString line(int n) {
+    return QStringLiteral("L%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+void nameFiles(const QString& database) {
+    for (const store::FileDecl* file : data::allFiles())
+        store::setFileName(*file, store::recordFileName(database, QString::fromUtf8(file->label)));
+}
+
+// An empty database of every declared file, as the upgrade kit makes the example file.
+void createExample(const QString& example) {
+    nameFiles(example);
+    for (const store::FileDecl* file : data::allFiles()) {
+        if (store::create(*file) != ErrorCode::None)
+            throw std::runtime_error("cannot create the example file");
+    }
+}
+
+void fill(const store::FileDecl& file, int records, void (*set)(int)) {
+    if (store::open(file) != ErrorCode::None)
+        throw std::runtime_error("cannot open a test file");
+    store::stream(file);
+    for (int i = 0; i < records; ++i) {
+        store::clear(file);
+        set(i);
+        if (store::add(file) != ErrorCode::None)
+            throw std::runtime_error("cannot add a test record");
+    }
+    store::flush(file);
+    store::close(file);
+}
+
+void setProduct(int n) {
+    data::INV.CODIGO = code(n);
+    data::INV.DESCRIPCION = description(n);
+    data::INV.LINEA = line(n % 7);
+    data::INV.EXISTENCIA = static_cast<std::int16_t>(n);
+    data::INV.INSTRUCCIONE = QStringLiteral("Guardar en lugar seco, lejos del sol");
+}
+
+void setLine(int n) {
+    data::LIN.LINEA = line(n);
+    data::LIN.DESCRIPCION = QStringLiteral("Línea %1").arg(n);
+}
+
+// The record positions held by each leaf page of a table's tree, read from the file itself.
+class TablePages {
+public:
+    TablePages(const QString& database, const QString& table) {
+        QFile file(database);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the database");
+        bytes_ = file.readAll();
+        pageSize_ = (byte(16) << 8) | byte(17);
+        if (pageSize_ == 1)
+            pageSize_ = 65536;
+        walk(rootPage(database, table));
+    }
+
+    // Leaf page number -> the positions of its records.
+    const std::map<int, std::vector<std::int64_t>>& leaves() const { return leaves_; }
+    int pageSize() const { return pageSize_; }
+
+private:
+    static int rootPage(const QString& database, const QString& table) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &query,
+                           nullptr);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(query, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        const int root = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        return root;
+    }
+
+    int byte(qsizetype at) const { return static_cast<unsigned char>(bytes_.at(at)); }
+    int word(qsizetype at) const { return (byte(at) << 8) | byte(at + 1); }
+    int page4(qsizetype at) const { return (word(at) << 16) | word(at + 2); }
+    std::int64_t varint(qsizetype& at) const {
+        std::int64_t value = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int b = byte(at++);
+            if (i == 8)
+                return (value << 8) | b;
+            value = (value << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                break;
+        }
+        return value;
+    }
+
+    void walk(int page) {
+        const qsizetype start = static_cast<qsizetype>(page - 1) * pageSize_;
+        const qsizetype header = start + (page == 1 ? 100 : 0);
+        const int kind = byte(header);
+        const int cells = word(header + 3);
+        const qsizetype pointers = header + (kind == 0x05 ? 12 : 8);
+        for (int i = 0; i < cells; ++i) {
+            qsizetype cell = start + word(pointers + 2 * i);
+            if (kind == 0x05) {
+                walk(page4(cell));
+            } else {
+                varint(cell); // payload size
+                leaves_[page].push_back(varint(cell));
+            }
+        }
+        if (kind == 0x05)
+            walk(page4(header + 8));
+    }
+
+    QByteArray bytes_;
+    int pageSize_ = 4096;
+    std::map<int, std::vector<std::int64_t>> leaves_;
+};
+
+// Overwrites `length` bytes of `page` from `offset` within it.
+void overwrite(const QString& database, int page, int pageSize, int offset, int length) {
+    QFile file(database);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(static_cast<qint64>(page - 1) * pageSize + offset))
+        throw std::runtime_error("cannot damage the database");
+    file.write(QByteArray(length, '\xA5'));
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runDbfix(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(DBFIX_PATH), arguments);
+    if (!process.waitForFinished(60000))
+        throw std::runtime_error("dbfix did not finish");
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QStringList keptCopies(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("orvanel.db.damaged-*")}, QDir::Files);
+}
+
+} // namespace
+
+class DbfixTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QString database_;
+    QString example_;
+
+    // The two files filled; every other declared file empty, as a shop's database is.
+    void makeDatabase(const QString& directory) {
+        QDir().mkpath(directory);
+        database_ = store::databasePath(directory);
+        example_ = QDir(directory).filePath(QStringLiteral("orvanel.dbe"));
+        createExample(example_);
+        nameFiles(database_);
+        for (const store::FileDecl* file : data::allFiles())
+            QCOMPARE(store::create(*file), ErrorCode::None);
+        fill(data::inventarFile, inventarRecords, &setProduct);
+        fill(data::lineasFile, lineasRecords, &setLine);
+    }
+
+    QStringList standardArguments() const { return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K")}; }
+
+    // The products whose records lie on the given leaf pages of `inventar`.
+    static std::set<int> productsOn(const TablePages& pages, const std::vector<int>& leaves) {
+        std::set<int> products;
+        for (int leaf : leaves) {
+            for (std::int64_t position : pages.leaves().at(leaf))
+                products.insert(static_cast<int>(position - 1)); // positions count from 1 in order of adding
+        }
+        return products;
+    }
+
+    std::set<QString> productCodesInRepaired() {
+        nameFiles(database_);
+        std::set<QString> codes;
+        if (store::open(data::inventarFile) != ErrorCode::None)
+            return codes;
+        store::setToStart(data::InventarRecord::CODKEY);
+        while (store::next(data::inventarFile) == ErrorCode::None)
+            codes.insert(data::INV.CODIGO.text());
+        store::close(data::inventarFile);
+        return codes;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(folder_.isValid());
+        makeDatabase(folder_.filePath(QStringLiteral("tienda %1").arg(QTest::currentTestFunction())));
+    }
+
+    void damagedPagesLoseOnlyTheirRecords() {
+        const TablePages products(database_, QStringLiteral("inventar"));
+        const TablePages lines(database_, QStringLiteral("lineas"));
+        QVERIFY2(products.leaves().size() >= 6, "the products should fill several pages");
+        QVERIFY(lines.leaves().size() >= 2);
+        std::vector<int> productLeaves;
+        for (const auto& [page, positions] : products.leaves())
+            productLeaves.push_back(page);
+        // A page header smashed (the engine reports the page as damaged) and the records' bytes of
+        // another page overwritten (their values no longer match their checksums).
+        const int smashed = productLeaves[productLeaves.size() / 3];
+        const int scribbled = productLeaves[2 * productLeaves.size() / 3];
+        overwrite(database_, smashed, products.pageSize(), 0, 12);
+        overwrite(database_, scribbled, products.pageSize(), products.pageSize() - 64, 48);
+        const int lineLeaf = lines.leaves().begin()->first;
+        overwrite(database_, lineLeaf, lines.pageSize(), 0, 12);
+        const QByteArray damaged = contents(database_);
+
+        const Run run = runDbfix(standardArguments());
+
+        QCOMPARE(run.exitCode, 1); // repaired, with losses
+        QVERIFY2(run.out.contains(QStringLiteral("records could not be saved in: inventar, lineas")), qPrintable(run.out));
+        const std::set<int> onSmashed = productsOn(products, {smashed});
+        const std::set<int> onScribbled = productsOn(products, {scribbled});
+        const std::set<QString> saved = productCodesInRepaired();
+        int lostOnScribbled = 0;
+        for (int n = 0; n < inventarRecords; ++n) {
+            const bool present = saved.contains(code(n));
+            if (onSmashed.contains(n))
+                QVERIFY2(!present, qPrintable(code(n)));
+            else if (onScribbled.contains(n))
+                lostOnScribbled += present ? 0 : 1;
+            else
+                QVERIFY2(present, qPrintable(code(n) + QStringLiteral(" lost from an undamaged page")));
+        }
+        QVERIFY(lostOnScribbled >= 1);
+        QCOMPARE(static_cast<int>(saved.size()), inventarRecords - static_cast<int>(onSmashed.size()) - lostOnScribbled);
+
+        const QStringList kept = keptCopies(QFileInfo(database_).path());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(contents(QFileInfo(database_).dir().filePath(kept.front())), damaged);
+        QCOMPARE(QString::fromUtf8(contents(database_ + QStringLiteral(".dbfix.txt"))), run.out);
+    }
+
+    void keysOfTheRepairedFileWork() {
+        const TablePages products(database_, QStringLiteral("inventar"));
+        const int smashed = products.leaves().begin()->first;
+        overwrite(database_, smashed, products.pageSize(), 0, 12);
+        const std::set<int> lost = productsOn(products, {smashed});
+
+        QCOMPARE(runDbfix(standardArguments()).exitCode, 1);
+
+        nameFiles(database_);
+        QCOMPARE(store::open(data::inventarFile), ErrorCode::None);
+        const int kept = inventarRecords - static_cast<int>(lost.size()) - 1;
+        data::INV.CODIGO = code(kept);
+        QCOMPARE(store::get(data::InventarRecord::CODKEY), ErrorCode::None);
+        QCOMPARE(data::INV.DESCRIPCION.text(), description(kept));
+        QCOMPARE(static_cast<int>(data::INV.EXISTENCIA), kept);
+        data::INV.CODIGO = code(*lost.begin());
+        QCOMPARE(store::get(data::InventarRecord::CODKEY), ErrorCode::RecordNotFound);
+        // A key over two fields, in its order: the line, then the description.
+        data::INV.LINEA = line(3);
+        data::INV.DESCRIPCION.clear();
+        QCOMPARE(store::setToValue(data::InventarRecord::LINKEY), ErrorCode::None);
+        QCOMPARE(store::next(data::inventarFile), ErrorCode::None);
+        QCOMPARE(data::INV.LINEA.text(), line(3));
+        // The unique key still refuses a duplicate, and positions go on after the old ones.
+        store::clear(data::inventarFile);
+        data::INV.CODIGO = code(kept);
+        QCOMPARE(store::add(data::inventarFile), ErrorCode::DuplicateKey);
+        data::INV.CODIGO = QStringLiteral("NUEVO");
+        QCOMPARE(store::add(data::inventarFile), ErrorCode::None);
+        QVERIFY(store::recordId(data::inventarFile) > inventarRecords);
+        store::close(data::inventarFile);
+    }
+
+    void refusesWhileAFileIsOpenElsewhere() {
+        nameFiles(database_);
+        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}), ErrorCode::None);
+        const QByteArray before = contents(database_);
+
+        const Run run = runDbfix(standardArguments() << QStringLiteral("/W:1"));
+
+        store::close(data::lineasFile);
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains(QStringLiteral("in use: the file lineas is open")), qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Nothing was changed")));
+        QCOMPARE(contents(database_), before);
+        QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
+    }
+
+    void commandLineForms_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("one argument per path") << "arguments";
+        QTest::newRow("split at the blanks of the paths") << "split";
+        QTest::newRow("the whole line in one argument") << "line";
+        QTest::newRow("options in lower case") << "lower";
+    }
+
+    void commandLineForms() {
+        QFETCH(QString, form);
+        QVERIFY(database_.contains(u' '));
+        QStringList arguments;
+        if (form == QLatin1String("arguments")) {
+            arguments = standardArguments();
+        } else if (form == QLatin1String("split")) {
+            for (const QString& argument : standardArguments())
+                arguments += argument.split(u' ');
+        } else if (form == QLatin1String("line")) {
+            arguments = QStringList{database_ + QStringLiteral("  /E:") + example_ + QStringLiteral(" /K ")};
+        } else {
+            arguments = QStringList{database_, QStringLiteral("/e:") + example_, QStringLiteral("/k")};
+        }
+
+        const Run run = runDbfix(arguments);
+
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("inventar: %1 records saved").arg(inventarRecords)), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("lineas: %1 records saved").arg(lineasRecords)));
+        QVERIFY(run.out.contains(QStringLiteral("Repaired: every record was saved.")));
+        QCOMPARE(static_cast<int>(productCodesInRepaired().size()), inventarRecords);
+    }
+
+    void badCommandLines_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("nothing") << QStringList{} << 2;
+        QTest::newRow("a wait that is no number") << QStringList{QStringLiteral("x.db"), QStringLiteral("/W:pronto")} << 2;
+        QTest::newRow("no such database") << QStringList{QStringLiteral("/nowhere/orvanel.db")} << 3;
+    }
+
+    void badCommandLines() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const Run run = runDbfix(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
+    }
+};
+
+} // namespace orv::dbfix::test
+
+QTEST_GUILESS_MAIN(orv::dbfix::test::DbfixTest)
+#include "dbfix_test.moc"
