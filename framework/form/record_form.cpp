@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace orv::form {
 namespace {
@@ -163,6 +164,14 @@ void RecordForm::showWindow() {
 // ---- events ------------------------------------------------------------------------------------
 
 Task<> RecordForm::handle(const ui::Event& event) {
+    // An OK pressed while leaving an entry its picture refused is not taken (the focus moving to
+    // the button in between aside): the refused text is gone, the entry shows its value again,
+    // and the user is to see that before confirming.
+    if (!event.is(ui::EventKind::Selected)) {
+        const bool afterRefusal = std::exchange(entryRefused_, event.is(ui::EventKind::Rejected));
+        if (afterRefusal && event.is(ui::EventKind::Accepted, settings_.okButton))
+            co_return;
+    }
     if (settings_.hooks.event) {
         const bool handled = co_await settings_.hooks.event(*this, event);
         if (handled)

@@ -143,7 +143,8 @@ private:
     std::vector<BoundField> fields_;
     std::unique_ptr<browse::Browse> child_;
     QByteArray savedCopy_;
-    int passIndex_ = -1; // the field being accepted by the validate-all pass; -1 outside it
+    int passIndex_ = -1;        // the field being accepted by the validate-all pass; -1 outside it
+    bool entryRefused_ = false; // the event handled last (Selected aside) was a refused entry
     void* context_ = nullptr;
 };
 
