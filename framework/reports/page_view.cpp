@@ -50,8 +50,11 @@ QPixmap PageCache::rendered(int number, QSize size) {
 }
 
 double PageCache::aspectRatio() {
-    const double ratio = page(1).aspectRatio();
-    return ratio > 0 ? ratio : letterAspect;
+    if (aspectRatio_ <= 0) {
+        const double ratio = page(1).aspectRatio();
+        aspectRatio_ = ratio > 0 ? ratio : letterAspect;
+    }
+    return aspectRatio_;
 }
 
 QSize PageCache::pagePixels(int dpi) {

@@ -27,7 +27,7 @@ public:
     const report::PageImage& page(int number);
     // The page drawn on white at `size` pixels.
     QPixmap rendered(int number, QSize size);
-    // Of page 1; 11/8.5 when there is no readable first page.
+    // Of page 1, measured once; 11/8.5 when there is no readable first page.
     double aspectRatio();
     // Page 1's size at the screen's resolution (`dpi` dots per inch).
     QSize pagePixels(int dpi);
@@ -37,6 +37,7 @@ private:
     QCache<int, report::PageImage> pages_;
     QCache<QString, QPixmap> renderings_;
     report::PageImage empty_;
+    double aspectRatio_ = 0;
 };
 
 // The 20 x 20 icon that shows whether a page is marked for printing.

@@ -296,8 +296,9 @@ void PreviewShell::show(const PreviewDisplay& display) {
     } else {
         const QSize page = cache_.pagePixels(window_.clientWidget()->logicalDpiX());
         const int markRoom = marks_ ? markIconSize + 8 : 0;
-        const int available =
-            scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width() - markRoom;
+        // The scroll area's viewport has its size only once shown: measure from the page area.
+        const int available = stack_->width() - 2 * scroll_->frameWidth() -
+                              scroll_->verticalScrollBar()->sizeHint().width() - markRoom;
         const double factor = zoomFactor(display.zoom, available, page.width());
         zoomed_->showPage(display.currentPage, (QSizeF(page) * factor).toSize(), marks_);
         stack_->setCurrentWidget(scroll_);

@@ -1,6 +1,7 @@
 // The previews' arithmetic: the grid without zoom, moving between pages, the status texts, the
 // marks and the print choices, the progress percentage.
 
+#include "framework/reports/magnifier.h"
 #include "framework/reports/page_selection.h"
 #include "framework/reports/preview_display.h"
 #include "framework/reports/report_run.h"
@@ -53,7 +54,23 @@ private slots:
     void rangeRules();
     void progress_data();
     void progress();
+    void magnifierPlace_data();
+    void magnifierPlace();
 };
+
+void LogicTest::magnifierPlace_data() {
+    QTest::addColumn<int>("pointerY");
+    QTest::addColumn<QRect>("expected");
+    // A preview of 1000 x 660 at (100, 50): 850 wide, 300 high, 75 from its left edge.
+    QTest::newRow("pointer in the upper part: magnifier below") << 200 << QRect(175, 383, 850, 300);
+    QTest::newRow("pointer in the lower part: magnifier near the top") << 600 << QRect(175, 76, 850, 300);
+}
+
+void LogicTest::magnifierPlace() {
+    QFETCH(int, pointerY);
+    QFETCH(QRect, expected);
+    QCOMPARE(magnifierGeometry(QRect(100, 50, 1000, 660), pointerY), expected);
+}
 
 void LogicTest::gridCells_data() {
     QTest::addColumn<QSize>("area");

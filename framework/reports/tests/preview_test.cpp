@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +132,7 @@ private slots:
     void standardPreviewMovesAndZooms();
     void thumbnailsChooserSetsTheGrid();
     void magnifierFollowsThePointer();
+    void keysZoomAndScroll();
     void collatePictureFollowsTheBox();
 
 private:
@@ -394,6 +397,35 @@ void PreviewTest::magnifierFollowsThePointer() {
     QVERIFY(!magnifierShown());
     action(preview, "exit")->trigger();
     QVERIFY(uitest::waitUntil([] { return outcome.ended; }));
+}
+
+void PreviewTest::keysZoomAndScroll() {
+    ui::Window* preview = startMarking(3);
+    QVERIFY(preview);
+    QTest::qWait(50);
+    QTest::keyClick(grid(preview), Qt::Key_Plus, Qt::KeypadModifier);
+    QVERIFY(uitest::waitUntil([&] { return preview->statusText(1) == QStringLiteral("Zoom (Page Width)"); }));
+    auto* scroll = preview->clientWidget()->findChild<QScrollArea*>();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QVERIFY(uitest::waitUntil([&] { return bar->maximum() > 0; }));
+    QTest::keyClick(scroll, Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(scroll, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(scroll, Qt::Key_Down);
+    QCOMPARE(bar->value(), 25);
+    QTest::keyClick(scroll, Qt::Key_PageDown);
+    QVERIFY(uitest::waitUntil([&] { return preview->statusText(0) == QStringLiteral("Page 2 of 3"); }));
+    auto* zoomed = preview->clientWidget()->findChild<ZoomedPageView*>();
+    QTest::mouseClick(zoomed, Qt::LeftButton, {}, zoomed->markRect().center());
+    QTest::keyClick(scroll, Qt::Key_Minus, Qt::KeypadModifier);
+    QVERIFY(uitest::waitUntil([&] { return preview->statusText(1) == QStringLiteral("No Zoom"); }));
+    action(preview, "print")->trigger();
+    QVERIFY(uitest::waitForWindow(printOptionsName));
+    QVERIFY(!uitest::control(printOptionsName, CurrentPageOption).enabled());
+    uitest::click(printOptionsName, PrintOkButton);
+    QVERIFY(uitest::waitUntil([] { return outcome.ended; }));
+    QCOMPARE(printedTags(), (QStringList{"1", "3"}));
 }
 
 void PreviewTest::collatePictureFollowsTheBox() {
