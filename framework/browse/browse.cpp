@@ -152,6 +152,7 @@ struct Browse::Engine {
     Task<> refreshPage(RefreshMode mode);
     Task<> locate(bool byPosition);
     Task<> computeDistribution();
+    Task<bool> forEachRecord(const std::function<void()>& visit);
     void updateThumb();
     bool getCurrentRecord();
     void postNewSelection();
@@ -482,6 +483,24 @@ Task<> Browse::Engine::computeDistribution() {
     store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
     if (error == store::ErrorCode::None)
         order.distribution = keyDistribution(lowest, highest, static_cast<int>(width));
+}
+
+Task<bool> Browse::Engine::forEachRecord(const std::function<void()>& visit) {
+    if (failed)
+        co_return false;
+    const std::string kept(static_cast<const char*>(file.buffer), file.bufferSize);
+    store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
+    co_await resetView();
+    store::ErrorCode error = store::ErrorCode::None;
+    while ((error = view.next()) == store::ErrorCode::None)
+        visit();
+    std::memcpy(file.buffer, kept.data(), kept.size());
+    if (error != store::ErrorCode::RecordNotAvailable) {
+        co_await readFailed(store::currentError());
+        co_return false;
+    }
+    store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
+    co_return true;
 }
 
 void Browse::Engine::updateThumb() {
@@ -981,6 +1000,10 @@ void Browse::copyEntryToRecord() {
 
 void Browse::postNewSelection() {
     engine_->postNewSelection();
+}
+
+Task<bool> Browse::forEachRecord(const std::function<void()>& visit) {
+    return engine_->forEachRecord(visit);
 }
 
 Task<> Browse::select() {

@@ -45,6 +45,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -225,6 +226,13 @@ public:
     void postNewSelection();
     // Select: response completed and a close posted to the window (as the select button).
     Task<> select();
+    // Reads every record of the view in key order, each in turn in the record buffer, and calls
+    // `visit` for it (the counts and totals of an instance); the record buffer is given back as it
+    // was. False after a read error: message 35 was shown and a close posted. Keep `visit` in a
+    // variable of its own across the co_await:
+    //   const std::function<void()> count = [&counted] { ++counted; };
+    //   const bool read = co_await browse.forEachRecord(count);
+    Task<bool> forEachRecord(const std::function<void()>& visit);
 
     // ---- locator ----------------------------------------------------------------------------
     // The incremental locator of the active order: its text (at most its width) and length.

@@ -142,15 +142,28 @@ const browse::BrowseProcedure& instance() {
 
 const QString InvoicesName = QStringLiteral("FacturasProveedor");
 const QString RangeOnlyName = QStringLiteral("FacturasRango"); // the same list without its filter
-QString nextSupplier; // the parent record a posted event moves the list to
+QString nextSupplier;     // the parent record a posted event 1 moves the list to
+int counted = -1;         // the records a posted event 2 counts through the view
+QString bufferAfterCount; // FAC:NUMERO in the task's record buffer after the count
+constexpr int MoveToNextSupplier = 1;
+constexpr int CountRecords = 2;
 
 Task<bool> invoiceEvents(browse::Browse& browse, const ui::Event& event) {
     running = &browse;
-    if (!event.is(ui::EventKind::Posted))
-        co_return false;
-    PRO.CODIGO = nextSupplier;
-    co_await browse.refreshWindow();
-    co_return true;
+    if (event.is(ui::EventKind::Posted) && event.value == MoveToNextSupplier) {
+        PRO.CODIGO = nextSupplier;
+        co_await browse.refreshWindow();
+        co_return true;
+    }
+    if (event.is(ui::EventKind::Posted) && event.value == CountRecords) {
+        int records = 0;
+        const std::function<void()> count = [&records] { ++records; };
+        const bool read = co_await browse.forEachRecord(count);
+        counted = read ? records : -1;
+        bufferAfterCount = data::FAC.NUMERO.text();
+        co_return true;
+    }
+    co_return false;
 }
 
 browse::BrowseProcedure invoiceBrowse(bool filtered) {
@@ -734,9 +747,15 @@ void BrowseTest::childListReadsOnlyItsRange() {
     list.type(QStringLiteral("c"));
     QCOMPARE(list.list().cell(list.list().choice(), 1), QStringLiteral("C02"));
 
+    // Counting through the view reads the range and leaves the highlighted entry in the buffer.
+    list.window().post(ui::EventKind::Posted, 0, CountRecords);
+    list.settle();
+    QCOMPARE(counted, static_cast<int>(ofP2.size()));
+    QCOMPARE(bufferAfterCount, QStringLiteral("C02"));
+
     // Another parent record: the page is rebuilt from the start of its range.
     nextSupplier = QStringLiteral("P3");
-    list.window().post(ui::EventKind::Posted);
+    list.window().post(ui::EventKind::Posted, 0, MoveToNextSupplier);
     list.settle();
     QCOMPARE(numbers(), (QStringList{"E01", "E02", "E03"}));
     QCOMPARE(list.list().choice(), 1);
