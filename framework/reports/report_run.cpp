@@ -8,7 +8,6 @@
 #include "framework/requests.h"
 #include "framework/standard_message.h"
 #include "report/printing.h"
-#include "settings/placement.h"
 #include "store/store.h"
 #include "ui/message.h"
 
@@ -219,10 +218,10 @@ void ReportRun::showProgress() {
     window().control(PercentLine).setText(percentText(percent));
 }
 
+// The placement is not saved: report procedures are not among the windows whose placement the
+// program keeps.
 void ReportRun::closeProgressWindow() {
     timer_.stop();
-    if (window().isOpen())
-        settings::savePlacement(window());
     window().close();
 }
 
