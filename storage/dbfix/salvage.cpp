@@ -6,6 +6,7 @@
 #include "store/sqlite_schema.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <set>
 #include <string_view>
@@ -210,7 +211,8 @@ bool Salvage::readsOnFrom(RecordId position) {
 RecordId Salvage::readableAfter(RecordId failedAfter) {
     RecordId bad = failedAfter;
     RecordId good = failedAfter;
-    for (std::uint64_t step = 1;; step = std::min(step * 2, distance(noPosition, lastPosition))) {
+    const std::uint64_t widest = distance(noPosition, lastPosition);
+    for (std::uint64_t step = 1;; step = step > widest / 2 ? widest : step * 2) {
         good = advance(failedAfter, step);
         if (readsOnFrom(good) || refusal_ != SQLITE_OK)
             break;

@@ -45,6 +45,13 @@ TaskContext* gateTask = nullptr;
 
 } // namespace
 
+QString describe(const std::vector<RaisedMessage>& messages) {
+    QStringList lines;
+    for (const RaisedMessage& message : messages)
+        lines << QStringLiteral("message %1 %2 (%3)").arg(message.id).arg(message.text1, message.error);
+    return lines.join(QStringLiteral("; "));
+}
+
 Environment::Environment() : previousFolder_(QDir::currentPath()) {
     if (!data_.isValid() || !current_.isValid())
         throw std::runtime_error("no temporary folder");

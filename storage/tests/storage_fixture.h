@@ -34,6 +34,9 @@ struct RaisedMessage {
     friend bool operator==(const RaisedMessage&, const RaisedMessage&) = default;
 };
 
+// "id text1 (error)" per message, for failure reports.
+QString describe(const std::vector<RaisedMessage>& messages);
+
 struct RegistryEntry {
     QString label;
     QString name;

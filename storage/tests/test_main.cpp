@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,14 +25,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(crashChildVariable))
         return runCrashChild(argc, argv);
     QApplication app(argc, argv);
-    int failures = 0;
-    for (TestFactory factory : testClasses()) {
-        const std::unique_ptr<QObject> tests = factory();
-        if (argc > 1 && argv[1][0] != '-' && std::strcmp(argv[1], shortName(*tests)) == 0) {
+    std::vector<std::unique_ptr<QObject>> classes;
+    for (TestFactory factory : testClasses())
+        classes.push_back(factory());
+    for (const std::unique_ptr<QObject>& tests : classes) {
+        if (argc > 1 && std::strcmp(argv[1], shortName(*tests)) == 0) {
             argv[1] = argv[0];
             return QTest::qExec(tests.get(), argc - 1, argv + 1);
         }
-        failures += QTest::qExec(tests.get(), argc, argv);
     }
+    int failures = 0;
+    for (const std::unique_ptr<QObject>& tests : classes)
+        failures += QTest::qExec(tests.get(), argc, argv);
     return failures;
 }

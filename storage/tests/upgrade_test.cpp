@@ -2,6 +2,7 @@
 
 #include "data/files.h"
 #include "data/lineas.h"
+#include "data/version_registry.h"
 #include "old_layouts.h"
 #include "profile/folders.h"
 #include "storage/crash_marker.h"
@@ -349,6 +350,16 @@ private slots:
         const std::vector<RegistryEntry> entries{{"LINEAS", expected, 1}};
         QCOMPARE(registryEntries(world.currentFolder()), entries);
         removeDatabase(world);
+    }
+
+    void theVersionRegistryIsCreatedAndOpened() {
+        Environment world;
+        store::setFileName(data::versionFile, versionRegistryName());
+        const bool ended = runTask([] { return recover(&data::versionFile); });
+        QVERIFY2(world.raised.empty(), qPrintable(describe(world.raised)));
+        QVERIFY(ended);
+        QCOMPARE(codes, std::vector<ErrorCode>{ErrorCode::None});
+        QVERIFY(QFile::exists(world.currentFolder() + QStringLiteral("/File.upg")));
     }
 
     void openWithRecoveryCreatesAMissingFile() {

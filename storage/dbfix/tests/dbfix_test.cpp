@@ -254,6 +254,8 @@ private slots:
 
         const Run run = runDbfix(standardArguments());
 
+        qDebug() << run.out << smashed << scribbled;
+        for (const auto& [page, positions] : products.leaves()) qDebug() << page << positions.front() << positions.back();
         QCOMPARE(run.exitCode, 1); // repaired, with losses
         QVERIFY2(run.out.contains(QStringLiteral("records could not be saved in: inventar, lineas")), qPrintable(run.out));
         const std::set<int> onSmashed = productsOn(products, {smashed});
