@@ -1,6 +1,7 @@
 #include "framework_fixture.h"
 
 #include "data/files.h"
+#include "data/proveedo.h"
 #include "framework/standard_message.h"
 #include "profile/folders.h"
 #include "storage/upgrade_kit.h"
@@ -58,6 +59,10 @@ Environment::Environment() : previousFolder_(QDir::currentPath()), area_(std::ma
     area_->show();
     ui::setDocumentArea(area_.get());
     haltCount = 0;
+    // The supplier file exists, as after a first run: the skeleton's tests are about counting and
+    // releasing it, not about creating it.
+    if (store::create(data::proveedoFile) != store::ErrorCode::None)
+        throw std::runtime_error("the supplier file cannot be created");
     store::setCurrentError({});
 }
 

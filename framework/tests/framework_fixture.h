@@ -1,8 +1,9 @@
 #pragma once
-// What the framework's tests share: a fresh data folder with every declared file named after it
-// and registered with the upgrade kit as start-up does, the framework installed, the "Halt"
-// action counted instead of ending the test, task windows inside a document area, and procedures
-// run as tasks.
+// What the framework's tests share: fresh data and current folders (the version registry lives in
+// the current one), every declared file named after the data folder and registered with the
+// upgrade kit as start-up does, the supplier file created empty, the framework installed, the
+// "Halt" action counted instead of ending the test, task windows inside a document area, and
+// procedures run as tasks.
 
 #include "tasks/task_runner.h"
 
