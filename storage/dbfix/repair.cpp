@@ -71,7 +71,8 @@ QStringList exampleLabels(const QString& example, QString& error) {
     if (db.open(example, SQLITE_OPEN_READONLY) == SQLITE_OK) {
         Statement query(db.handle(), "SELECT label FROM orv_files ORDER BY label");
         while (query.ok() && query.step() == SQLITE_ROW)
-            labels.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0))));
+            labels.push_back(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0))));
     }
     if (labels.isEmpty())
         error = QStringLiteral("the example file ") + example + QStringLiteral(" holds no record file");
@@ -105,7 +106,8 @@ QString buildKeys(const QString& scratch, const std::vector<TableReport>& tables
         store::setFileName(*file, store::recordFileName(scratch, table.label));
         const store::ErrorCode opened = store::open(*file, {store::Access::ReadWrite, store::Share::DenyAll});
         if (opened != store::ErrorCode::None && opened != store::ErrorCode::KeyFileMustBeRebuilt)
-            return table.label + QStringLiteral(": the repaired file cannot be opened: ") + store::errorDescription();
+            return table.label + QStringLiteral(": the repaired file cannot be opened: ") +
+                   store::errorDescription();
         const store::ErrorCode built = store::build(*file);
         const QString error = store::errorDescription();
         const std::int64_t records = store::records(*file);
@@ -120,8 +122,8 @@ QString buildKeys(const QString& scratch, const std::vector<TableReport>& tables
     return {};
 }
 
-std::vector<TableReport> salvageAll(const QString& database, const QString& scratch, const QStringList& labels,
-                                    QString& error) {
+std::vector<TableReport> salvageAll(const QString& database, const QString& scratch,
+                                    const QStringList& labels, QString& error) {
     Database source;
     Database target;
     if (source.open(database, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
@@ -175,12 +177,12 @@ RepairReport repair(const RepairRequest& request, const std::function<void(const
         return notRepaired(report, error);
 
     ExclusiveHold hold;
-    const store::StoreError held = hold.take(request.database, lockLabels(labels), request.waitSeconds,
-                                             [&](const QString& label) {
-                                                 say(QStringLiteral("Waiting for every program and station to "
-                                                                    "close the database (the file ") +
-                                                     label + QStringLiteral(" is open)..."));
-                                             });
+    const store::StoreError held =
+        hold.take(request.database, lockLabels(labels), request.waitSeconds, [&](const QString& label) {
+            say(QStringLiteral("Waiting for every program and station to "
+                               "close the database (the file ") +
+                label + QStringLiteral(" is open)..."));
+        });
     if (held.code == store::ErrorCode::FileLocked)
         return notRepaired(report,
                            QStringLiteral("the database is in use: the file ") + hold.busyLabel() +

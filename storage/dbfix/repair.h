@@ -28,8 +28,8 @@ enum ExitCode : int {
     Repaired = 0,           // every record was saved
     RepairedWithLosses = 1, // repaired, but records could not be saved (the report says which)
     BadCommandLine = 2,
-    NotRepaired = 3,        // nothing was changed (the report says why)
-    InUse = 4,              // a program or station kept a file of the database open: nothing changed
+    NotRepaired = 3, // nothing was changed (the report says why)
+    InUse = 4,       // a program or station kept a file of the database open: nothing changed
 };
 
 struct RepairReport {

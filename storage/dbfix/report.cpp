@@ -8,23 +8,29 @@ namespace orv::dbfix {
 namespace {
 
 QString rangeText(const UnreadableRange& range) {
-    if (range.after == noPosition && range.upTo == lastPosition)
+    if (range.from == noPosition && range.upTo == lastPosition)
         return QStringLiteral("no record could be read");
     if (range.upTo == lastPosition)
-        return QStringLiteral("the records after position %1 could not be read").arg(range.after);
-    if (range.after == noPosition)
+        return QStringLiteral("the records from position %1 on could not be read").arg(range.from);
+    if (range.from == noPosition)
         return QStringLiteral("the records up to position %1 could not be read").arg(range.upTo);
-    if (range.upTo == range.after + 1)
-        return QStringLiteral("the record at position %1 could not be read").arg(range.upTo);
-    return QStringLiteral("the records at positions %1 to %2 could not be read").arg(range.after + 1).arg(range.upTo);
+    if (range.upTo == range.from)
+        return QStringLiteral("the record at position %1 could not be read").arg(range.from);
+    return QStringLiteral("the records at positions %1 to %2 could not be read")
+        .arg(range.from)
+        .arg(range.upTo);
+}
+
+QString records(std::int64_t count) {
+    return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
 }
 
 QString tableLine(const TableReport& table) {
-    QStringList parts{QStringLiteral("%1 records saved").arg(table.saved)};
+    QStringList parts{records(table.saved) + QStringLiteral(" saved")};
     if (table.damaged > 0)
-        parts.push_back(QStringLiteral("%1 damaged records left out").arg(table.damaged));
+        parts.push_back(records(table.damaged) + QStringLiteral(" damaged, left out"));
     if (table.duplicates > 0)
-        parts.push_back(QStringLiteral("%1 records left out that repeated a unique key").arg(table.duplicates));
+        parts.push_back(records(table.duplicates) + QStringLiteral(" left out for repeating a unique key"));
     for (const UnreadableRange& range : table.unreadable)
         parts.push_back(rangeText(range));
     if (!table.failure.isEmpty())
@@ -46,8 +52,8 @@ QString outcomeLine(const RepairReport& report) {
     }
     if (losing.isEmpty())
         return QStringLiteral("Repaired: every record was saved.");
-    return QStringLiteral("Repaired, but records could not be saved in: ") + losing.join(QStringLiteral(", ")) +
-           u'.';
+    return QStringLiteral("Repaired, but records could not be saved in: ") +
+           losing.join(QStringLiteral(", ")) + u'.';
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "store/sqlite_schema.h"
 
 #include <algorithm>
-#include <memory>
 #include <cctype>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -72,12 +72,12 @@ bool checksumsApply(sqlite3* db, const std::string& label, const store::FileDecl
 
 // id, ver, chk and the declared field columns, in the shape backend::decodeRow reads; a column
 // the stored table lacks reads as NULL (blank or zero).
-std::string readSql(const std::string& label, const store::RowCodec& codec, const std::set<std::string>& stored,
-                    bool withChecksums) {
+std::string readSql(const std::string& label, const store::RowCodec& codec,
+                    const std::set<std::string>& stored, bool withChecksums) {
     std::string sql = std::string("SELECT id, ver, ") + (withChecksums ? "chk" : "NULL");
     for (const store::ColumnDecl& column : codec.columns())
         sql += ", " + (stored.contains(upperAscii(column.name)) ? quoted(column.name) : std::string("NULL"));
-    return sql + " FROM " + quoted(label) + " NOT INDEXED WHERE id > ?1 ORDER BY id";
+    return sql + " FROM " + quoted(label) + " NOT INDEXED WHERE id >= ?1 ORDER BY id";
 }
 
 std::string insertSql(const std::string& label, const store::RowCodec& codec) {
@@ -97,7 +97,8 @@ struct BindSink {
     void integer(std::int64_t value) { sqlite3_bind_int64(statement, parameter++, value); }
     void real(double value) { sqlite3_bind_double(statement, parameter++, value); }
     void text(std::string_view value) {
-        sqlite3_bind_text(statement, parameter++, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, parameter++, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
     }
 };
 
@@ -140,9 +141,9 @@ public:
 
 private:
     int prepareRead();
-    void readFrom(RecordId after);
-    bool readsOnFrom(RecordId position);
-    RecordId readableAfter(RecordId failedAfter);
+    void readFrom(RecordId first);
+    bool readsFrom(RecordId position);
+    RecordId readableFrom(RecordId failedFrom);
     bool copyCurrent();
     void keepPositionsUnused();
     TableReport fail(const QString& why);
@@ -186,35 +187,38 @@ int Salvage::prepareRead() {
     std::set<std::string> stored;
     if (const int columns = storedColumns(source_, label_, stored); columns != SQLITE_OK)
         return columns;
-    read_ = std::make_unique<Statement>(source_, readSql(label_, codec_, stored,
-                                                           checksumsApply(source_, label_, file_)));
+    read_ = std::make_unique<Statement>(
+        source_, readSql(label_, codec_, stored, checksumsApply(source_, label_, file_)));
     return read_->prepared();
 }
 
-void Salvage::readFrom(RecordId after) {
+// Reading in position order from the record at `first` or the next one after it.
+void Salvage::readFrom(RecordId first) {
     read_->reset();
-    read_->bind(1, after);
+    read_->bind(1, first);
 }
 
-// Whether reading can go on after `position`: the first record beyond it reads, or there is none.
-bool Salvage::readsOnFrom(RecordId position) {
+// Whether reading can go on from `position`: the first record at or beyond it reads, or there is
+// none. (The engine finds that record from the top of the table's tree, so the probe touches the
+// pages on the way to it and no others.)
+bool Salvage::readsFrom(RecordId position) {
     readFrom(position);
     const int rc = read_->step();
     if (refused(rc))
         refusal_ = rc;
-    return rc == SQLITE_DONE || (rc == SQLITE_ROW && sqlite3_column_int64(read_->get(), 0) > position);
+    return rc == SQLITE_DONE || (rc == SQLITE_ROW && sqlite3_column_int64(read_->get(), 0) >= position);
 }
 
-// The first position after which reading goes on, where it fails right after `failedAfter`:
-// probing 1, 2, 4, ... positions ahead until a probe reads, then halving the gap to the last
-// probe that failed.
-RecordId Salvage::readableAfter(RecordId failedAfter) {
-    RecordId bad = failedAfter;
-    RecordId good = failedAfter;
+// The first position from which reading goes on, where it fails from `failedFrom`: probing 1, 2,
+// 4, ... positions ahead until a probe reads, then halving the gap to the last probe that failed.
+// lastPosition when nothing beyond reads.
+RecordId Salvage::readableFrom(RecordId failedFrom) {
+    RecordId bad = failedFrom;
+    RecordId good = failedFrom;
     const std::uint64_t widest = distance(noPosition, lastPosition);
     for (std::uint64_t step = 1;; step = step > widest / 2 ? widest : step * 2) {
-        good = advance(failedAfter, step);
-        if (readsOnFrom(good) || refusal_ != SQLITE_OK)
+        good = advance(failedFrom, step);
+        if (readsFrom(good) || refusal_ != SQLITE_OK)
             break;
         if (good == lastPosition)
             return lastPosition;
@@ -222,7 +226,7 @@ RecordId Salvage::readableAfter(RecordId failedAfter) {
     }
     while (distance(bad, good) > 1 && refusal_ == SQLITE_OK) {
         const RecordId middle = advance(bad, distance(bad, good) / 2);
-        (readsOnFrom(middle) ? good : bad) = middle;
+        (readsFrom(middle) ? good : bad) = middle;
     }
     return good;
 }
@@ -232,7 +236,8 @@ RecordId Salvage::readableAfter(RecordId failedAfter) {
 bool Salvage::copyCurrent() {
     store::backend::Record read;
     std::fill(record_.begin(), record_.end(), '\0');
-    if (store::backend::decodeRow(read_->get(), codec_, record_.data(), -1, read).code != store::ErrorCode::None) {
+    if (store::backend::decodeRow(read_->get(), codec_, record_.data(), -1, read).code !=
+        store::ErrorCode::None) {
         ++report_.damaged;
         return true;
     }
@@ -274,36 +279,39 @@ void Salvage::keepPositionsUnused() {
 
 TableReport Salvage::run() {
     if (const int rc = prepareRead(); rc != SQLITE_OK)
-        return refused(rc) ? refuse(rc) : fail(QStringLiteral("the table cannot be read: ") + engineText(source_));
+        return refused(rc) ? refuse(rc)
+                           : fail(QStringLiteral("the table cannot be read: ") + engineText(source_));
     if (!report_.inSource)
         return report_;
     insert_ = std::make_unique<Statement>(target_, insertSql(label_, codec_));
     if (!insert_->ok() || sqlite3_exec(target_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("the repaired table cannot be written: ") + engineText(target_));
-    RecordId after = noPosition;
-    readFrom(after);
+    RecordId next = noPosition; // the lowest position not read yet
+    readFrom(next);
     for (;;) {
         const int rc = read_->step();
         if (rc == SQLITE_DONE)
             break;
         if (refused(rc) || refusal_ != SQLITE_OK)
             return refuse(refused(rc) ? rc : refusal_);
-        const RecordId id = rc == SQLITE_ROW ? sqlite3_column_int64(read_->get(), 0) : after;
-        if (rc == SQLITE_ROW && id > after) {
-            after = id;
+        const RecordId id = rc == SQLITE_ROW ? sqlite3_column_int64(read_->get(), 0) : next;
+        if (rc == SQLITE_ROW && id >= next) {
             if (!copyCurrent()) {
                 const QString why = engineText(target_);
                 sqlite3_exec(target_, "ROLLBACK", nullptr, nullptr, nullptr);
                 return fail(QStringLiteral("the repaired table cannot be written: ") + why);
             }
+            if (id == lastPosition)
+                break;
+            next = id + 1;
             continue;
         }
-        const RecordId resume = readableAfter(after);
-        report_.unreadable.push_back({after, resume});
+        const RecordId resume = readableFrom(next);
+        report_.unreadable.push_back({next, resume == lastPosition ? lastPosition : resume - 1});
         if (resume == lastPosition)
             break;
-        after = resume;
-        readFrom(after);
+        next = resume;
+        readFrom(next);
     }
     read_->reset();
     keepPositionsUnused();
@@ -314,7 +322,8 @@ TableReport Salvage::run() {
 
 } // namespace
 
-TableReport salvageTable(sqlite3* source, sqlite3* target, const store::FileDecl& file, const QString& label) {
+TableReport salvageTable(sqlite3* source, sqlite3* target, const store::FileDecl& file,
+                         const QString& label) {
     return Salvage(source, target, file, label).run();
 }
 

@@ -3,8 +3,8 @@
 // of the declared layout.
 //
 // The records are read in position order straight from the table (no index is used: a damaged
-// index costs nothing). Where the engine reports damage, reading goes on after the first position
-// from which it can read again, found by probing positions further and further ahead and then
+// index costs nothing). Where the engine reports damage, reading goes on at the first position from
+// which it can read again, found by probing positions further and further ahead and then
 // closing in on the edge: a damaged page loses its own records and no others. A record that reads
 // but whose values do not match their stored checksum is damaged too and is left out, and so is a
 // record that would repeat a unique key of one saved before it. The saved records keep their
@@ -25,24 +25,26 @@ namespace orv::dbfix {
 inline constexpr store::RecordId noPosition = std::numeric_limits<store::RecordId>::min();
 inline constexpr store::RecordId lastPosition = std::numeric_limits<store::RecordId>::max();
 
-// Positions after `after` up to and including `upTo` could not be read (`after` noPosition: from
-// the first record; `upTo` lastPosition: to the end).
+// The records at positions `from` to `upTo` (both included) could not be read; `from` noPosition:
+// from the first record, `upTo` lastPosition: to the end.
 struct UnreadableRange {
-    store::RecordId after;
+    store::RecordId from;
     store::RecordId upTo;
 };
 
 struct TableReport {
     QString label;
-    bool inSource = true;       // the damaged database has the table
-    std::int64_t saved = 0;     // records copied
-    std::int64_t damaged = 0;   // read, but their values do not match their checksum
+    bool inSource = true;        // the damaged database has the table
+    std::int64_t saved = 0;      // records copied
+    std::int64_t damaged = 0;    // read, but their values do not match their checksum
     std::int64_t duplicates = 0; // would repeat a unique key of a record saved before them
     std::vector<UnreadableRange> unreadable;
-    QString failure; // why the table could not be read or written at all; empty otherwise
+    QString failure;      // why the table could not be read or written at all; empty otherwise
     bool refused = false; // the engine refused to read (busy, out of memory): not the file's fault
 
-    bool lostRecords() const { return damaged > 0 || duplicates > 0 || !unreadable.empty() || !failure.isEmpty(); }
+    bool lostRecords() const {
+        return damaged > 0 || duplicates > 0 || !unreadable.empty() || !failure.isEmpty();
+    }
 };
 
 // Copies the readable records of the table `label` (declared by `file`) from `source` into the same

@@ -29,7 +29,9 @@ private:
 
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) { prepared_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr); }
+    Statement(sqlite3* db, const std::string& sql) {
+        prepared_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement() { sqlite3_finalize(statement_); }
@@ -44,7 +46,8 @@ public:
     }
     void bind(int parameter, sqlite3_int64 value) { sqlite3_bind_int64(statement_, parameter, value); }
     void bind(int parameter, const std::string& text) {
-        sqlite3_bind_text(statement_, parameter, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement_, parameter, text.c_str(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 
 private:

@@ -91,8 +91,12 @@ public:
         walk(rootPage(database, table));
     }
 
-    // Leaf page number -> the positions of its records.
-    const std::map<int, std::vector<std::int64_t>>& leaves() const { return leaves_; }
+    struct Cell {
+        std::int64_t position;
+        int offset; // within the page
+    };
+    // Leaf page number -> its records, in position order.
+    const std::map<int, std::vector<Cell>>& leaves() const { return leaves_; }
     int pageSize() const { return pageSize_; }
 
 private:
@@ -100,8 +104,8 @@ private:
         sqlite3* db = nullptr;
         sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &query,
-                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                           &query, nullptr);
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(query, 1, name.constData(), -1, SQLITE_TRANSIENT);
         const int root = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
@@ -133,12 +137,13 @@ private:
         const int cells = word(header + 3);
         const qsizetype pointers = header + (kind == 0x05 ? 12 : 8);
         for (int i = 0; i < cells; ++i) {
-            qsizetype cell = start + word(pointers + 2 * i);
+            const int offset = word(pointers + 2 * i);
+            qsizetype cell = start + offset;
             if (kind == 0x05) {
                 walk(page4(cell));
             } else {
                 varint(cell); // payload size
-                leaves_[page].push_back(varint(cell));
+                leaves_[page].push_back({varint(cell), offset});
             }
         }
         if (kind == 0x05)
@@ -147,7 +152,7 @@ private:
 
     QByteArray bytes_;
     int pageSize_ = 4096;
-    std::map<int, std::vector<std::int64_t>> leaves_;
+    std::map<int, std::vector<Cell>> leaves_;
 };
 
 // Overwrites `length` bytes of `page` from `offset` within it.
@@ -204,14 +209,17 @@ class DbfixTest : public QObject {
         fill(data::lineasFile, lineasRecords, &setLine);
     }
 
-    QStringList standardArguments() const { return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K")}; }
+    QStringList standardArguments() const {
+        return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K")};
+    }
 
     // The products whose records lie on the given leaf pages of `inventar`.
     static std::set<int> productsOn(const TablePages& pages, const std::vector<int>& leaves) {
         std::set<int> products;
         for (int leaf : leaves) {
-            for (std::int64_t position : pages.leaves().at(leaf))
-                products.insert(static_cast<int>(position - 1)); // positions count from 1 in order of adding
+            for (const TablePages::Cell& cell : pages.leaves().at(leaf))
+                products.insert(
+                    static_cast<int>(cell.position - 1)); // positions count from 1 in order of adding
         }
         return products;
     }
@@ -242,22 +250,22 @@ private slots:
         std::vector<int> productLeaves;
         for (const auto& [page, positions] : products.leaves())
             productLeaves.push_back(page);
-        // A page header smashed (the engine reports the page as damaged) and the records' bytes of
-        // another page overwritten (their values no longer match their checksums).
+        // A page header smashed (the engine reports the page as damaged) and bytes inside one
+        // record of another page overwritten (its values no longer match its checksum).
         const int smashed = productLeaves[productLeaves.size() / 3];
         const int scribbled = productLeaves[2 * productLeaves.size() / 3];
         overwrite(database_, smashed, products.pageSize(), 0, 12);
-        overwrite(database_, scribbled, products.pageSize(), products.pageSize() - 64, 48);
-        const int lineLeaf = lines.leaves().begin()->first;
+        overwrite(database_, scribbled, products.pageSize(), products.leaves().at(scribbled)[3].offset + 90,
+                  16);
+        const int lineLeaf = std::next(lines.leaves().begin())->first;
         overwrite(database_, lineLeaf, lines.pageSize(), 0, 12);
         const QByteArray damaged = contents(database_);
 
         const Run run = runDbfix(standardArguments());
 
-        qDebug() << run.out << smashed << scribbled;
-        for (const auto& [page, positions] : products.leaves()) qDebug() << page << positions.front() << positions.back();
         QCOMPARE(run.exitCode, 1); // repaired, with losses
-        QVERIFY2(run.out.contains(QStringLiteral("records could not be saved in: inventar, lineas")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("records could not be saved in: inventar, lineas")),
+                 qPrintable(run.out));
         const std::set<int> onSmashed = productsOn(products, {smashed});
         const std::set<int> onScribbled = productsOn(products, {scribbled});
         const std::set<QString> saved = productCodesInRepaired();
@@ -272,7 +280,18 @@ private slots:
                 QVERIFY2(present, qPrintable(code(n) + QStringLiteral(" lost from an undamaged page")));
         }
         QVERIFY(lostOnScribbled >= 1);
-        QCOMPARE(static_cast<int>(saved.size()), inventarRecords - static_cast<int>(onSmashed.size()) - lostOnScribbled);
+        std::set<QString> lineCodes;
+        QCOMPARE(store::open(data::lineasFile), ErrorCode::None);
+        store::setToStart(data::LineasRecord::LINKEY);
+        while (store::next(data::lineasFile) == ErrorCode::None)
+            lineCodes.insert(data::LIN.LINEA.text());
+        store::close(data::lineasFile);
+        const std::vector<TablePages::Cell>& lostLines = lines.leaves().at(lineLeaf);
+        QCOMPARE(static_cast<int>(lineCodes.size()), lineasRecords - static_cast<int>(lostLines.size()));
+        for (const TablePages::Cell& cell : lostLines)
+            QVERIFY(!lineCodes.contains(line(static_cast<int>(cell.position - 1))));
+        QCOMPARE(static_cast<int>(saved.size()),
+                 inventarRecords - static_cast<int>(onSmashed.size()) - lostOnScribbled);
 
         const QStringList kept = keptCopies(QFileInfo(database_).path());
         QCOMPARE(kept.size(), 1);
@@ -315,7 +334,8 @@ private slots:
 
     void refusesWhileAFileIsOpenElsewhere() {
         nameFiles(database_);
-        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}), ErrorCode::None);
+        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}),
+                 ErrorCode::None);
         const QByteArray before = contents(database_);
 
         const Run run = runDbfix(standardArguments() << QStringLiteral("/W:1"));
@@ -354,7 +374,8 @@ private slots:
         const Run run = runDbfix(arguments);
 
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("inventar: %1 records saved").arg(inventarRecords)), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("inventar: %1 records saved").arg(inventarRecords)),
+                 qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("lineas: %1 records saved").arg(lineasRecords)));
         QVERIFY(run.out.contains(QStringLiteral("Repaired: every record was saved.")));
         QCOMPARE(static_cast<int>(productCodesInRepaired().size()), inventarRecords);
@@ -364,7 +385,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("nothing") << QStringList{} << 2;
-        QTest::newRow("a wait that is no number") << QStringList{QStringLiteral("x.db"), QStringLiteral("/W:pronto")} << 2;
+        QTest::newRow("a wait that is no number")
+            << QStringList{QStringLiteral("x.db"), QStringLiteral("/W:pronto")} << 2;
         QTest::newRow("no such database") << QStringList{QStringLiteral("/nowhere/orvanel.db")} << 3;
     }
 
