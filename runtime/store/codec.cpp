@@ -13,7 +13,9 @@
 namespace orv::store {
 namespace {
 
-constexpr std::size_t maxKeyWidth = 230; // its position string stays within 512 characters
+// Wide enough for every declared key (the version registry's is 510 bytes). Position strings of
+// keys up to 230 bytes stay within the 512 characters a browse keeps; no browse lists a wider key.
+constexpr std::size_t maxKeyWidth = 1024;
 constexpr int maxRealDigits = 15;
 
 constexpr std::int64_t powerOfTen(int exponent) {

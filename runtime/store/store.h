@@ -120,7 +120,8 @@ void clear(const FileDecl& file);
 
 // ---- positioning and reading -------------------------------------------------------------------
 using RecordId = std::int64_t; // the record position; 0 means none
-// A position string: printable ASCII, at most 512 characters (keys are at most 230 bytes).
+// A position string: printable ASCII, at most 512 characters for keys of up to 230 bytes (longer
+// for the few wider keys, which no browse lists; keys are at most 1024 bytes).
 using Position = std::string;
 
 // Physical order (record positions ascending), before the first record for next() and after the
