@@ -1,0 +1,423 @@
+// The start-up sequence, the frame and the main menu, driven as a user drives them: real key
+// presses and clicks on the running program.
+
+#include "app/courtesy.h"
+#include "app/frame.h"
+#include "app/help_window.h"
+#include "app/menu_procedures.h"
+#include "app/startup.h"
+#include "app_fixture.h"
+#include "data/compania.h"
+#include "data/default.h"
+#include "data/lineas.h"
+#include "data/transa.h"
+#include "data/venta.h"
+#include "framework/reports/company_heading.h"
+#include "profile/folders.h"
+#include "storage/crash_marker.h"
+#include "store/store.h"
+#include "ui/focus_highlight.h"
+#include "ui/testing/ui_testing.h"
+#include "values/daynumber.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+namespace orv::app::test {
+
+using ui::testing::waitForWindow;
+using ui::testing::waitUntil;
+
+namespace {
+
+struct CompanyRow {
+    int fecha = 0;
+    int operacion = 0;
+    QString razon;
+};
+
+std::vector<CompanyRow> companies() {
+    std::vector<CompanyRow> rows;
+    forEachRecord(data::companiaFile, [&rows] {
+        rows.push_back({data::COM.FECHA, data::COM.OPERACION, data::COM.RAZON.text()});
+    });
+    return rows;
+}
+
+ui::Window& menu() {
+    ui::Window* window = waitForWindow(QStringLiteral("MenuPtoVta"));
+    if (!window)
+        throw std::runtime_error("no main menu");
+    return *window;
+}
+
+int windowsOf(const QString& procedure) {
+    int count = 0;
+    for (ui::Window* window : ui::openWindows())
+        count += window->procedure() == procedure ? 1 : 0;
+    return count;
+}
+
+int tasksNamed(const QString& name) {
+    int count = 0;
+    for (TaskId id : runningTasks())
+        count += taskName(id) == name ? 1 : 0;
+    return count;
+}
+
+// The main menu window has the keyboard focus, as after the frame opened it.
+bool menuHasFocus() {
+    return waitUntil([] {
+        QWidget* focus = QApplication::focusWidget();
+        ui::Window* window = ui::findWindow(QStringLiteral("MenuPtoVta"));
+        return focus && window && window->frameWidget()->isAncestorOf(focus);
+    });
+}
+
+void altKey(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+}
+
+// What the maintenance stand-in saw when the start-up handed over to it.
+struct HandOver {
+    bool ran = false;
+    QString marker;
+    bool databaseExisted = false;
+};
+HandOver handOver;
+
+Proc maintenanceStandIn() {
+    handOver.ran = true;
+    handOver.marker = storage::crashMarker();
+    handOver.databaseExisted =
+        QFileInfo::exists(store::splitRecordFileName(store::fileName(data::companiaFile)).databasePath);
+    co_return;
+}
+
+Proc startUpWithStandIn() {
+    co_await startUp(&maintenanceStandIn);
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRunOnAnEmptyDataDirectory() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::Window& window = menu();
+        QCOMPARE(window.caption(), QStringLiteral("Orvanel Punto de Venta"));
+        QCOMPARE(window.control(MenuDateEntry).day(), today());
+        QCOMPARE(window.control(MenuCompanyEntry).textValue(), QStringLiteral("Empresa Modelo"));
+        QCOMPARE(reports::companyHeading(), QStringLiteral("Empresa Modelo"));
+        const std::vector<CompanyRow> rows = companies();
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows.front().razon, QStringLiteral("Empresa Modelo"));
+        QCOMPARE(rows.front().operacion, 1);
+        QCOMPARE(rows.front().fecha, today());
+        QCOMPARE(forEachRecord(data::defaultFile), std::int64_t(1));
+        for (const store::FileDecl* file : {&data::lineasFile, &data::ventaFile, &data::transaFile})
+            QCOMPARE(forEachRecord(*file), std::int64_t(0));
+        QVERIFY(QFileInfo::exists(store::databasePath(environment.dataDirectory())));
+        QCOMPARE(runningFrame()->windowTitle(), QStringLiteral("Orvanel Punto de Venta"));
+        QVERIFY(closeProgram(program));
+        QCOMPARE(halts(), 0);
+    }
+
+    void aSecondRunKeepsTheCompanyRecord() {
+        AppEnvironment environment;
+        TaskId program = startProgram();
+        QVERIFY(closeProgram(program));
+        program = startProgram();
+        QVERIFY(program != 0);
+        QCOMPARE(companies().size(), std::size_t(1));
+        QVERIFY(closeProgram(program));
+    }
+
+    void theCrashMarkerHandsOverToMaintenanceBeforeAnyFileIsOpened() {
+        AppEnvironment environment;
+        handOver = {};
+        const QString marker = QStringLiteral("/srv/tienda/orvanel.db\\!inventar");
+        storage::setCrashMarker(marker);
+        QVERIFY(waitForTaskEnd(startProcedure(QStringLiteral("StartUp"), &startUpWithStandIn), 10000));
+        QVERIFY(handOver.ran);
+        QCOMPARE(handOver.marker, marker);
+        QVERIFY(!handOver.databaseExisted);
+        QCOMPARE(forEachRecord(data::lineasFile), std::int64_t(0)); // the start-up went on after it
+    }
+
+    void withoutACrashMarkerMaintenanceIsNotRun() {
+        AppEnvironment environment;
+        handOver = {};
+        QVERIFY(waitForTaskEnd(startProcedure(QStringLiteral("StartUp"), &startUpWithStandIn), 10000));
+        QVERIFY(!handOver.ran);
+    }
+
+    void puntoDeVentaTwiceGivesOneMenuBroughtToTheFront() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QAction* pointOfSale = frameAction(QStringLiteral("&Punto de Venta"));
+        QVERIFY(pointOfSale);
+        QCOMPARE(pointOfSale->statusTip(), QStringLiteral("Ingresar al Sistema"));
+        startProcedure(QStringLiteral("Configure"), menuProcedure(MenuConfigurationButton)->start);
+        QVERIFY(waitForWindow(QStringLiteral("Configure")));
+        pointOfSale->trigger();
+        pointOfSale->trigger();
+        QTest::qWait(200);
+        QCOMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 1);
+        QCOMPARE(tasksNamed(QStringLiteral("MenuPtoVta")), 1);
+        QMdiArea* area = runningFrame()->findChild<QMdiArea*>();
+        QTRY_COMPARE(area->activeSubWindow(), qobject_cast<QMdiSubWindow*>(menu().frameWidget()));
+        QVERIFY(closeProgram(program));
+    }
+
+    void buttonsWithoutTheirProcedureAreDisabledAndSaySo() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::Window& window = menu();
+        for (const MenuProcedure& entry : menuProcedures()) {
+            const ui::Control& button = window.control(entry.button);
+            QCOMPARE(button.enabled(), entry.start != nullptr);
+            if (!entry.start)
+                QCOMPARE(button.widget()->toolTip(), QString::fromUtf8(notAvailableTip));
+        }
+        QCOMPARE(window.control(MenuOpeningButton).widget()->toolTip(),
+                 QStringLiteral("Abrir Operaciones del Día en Caja Registradora"));
+        for (int iconButton : {MenuOpeningButton, MenuConfigurationButton, MenuCashRegisterButton,
+                               MenuSalesReviewButton, MenuSuppliersButton, MenuMaintenanceButton})
+            QVERIFY(!static_cast<QAbstractButton*>(window.control(iconButton).widget())->icon().isNull());
+        QVERIFY(closeProgram(program));
+    }
+
+    void altPTakesTurnsAmongTheButtonsSharingItAndEnterPresses() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::Window& window = menu();
+        QVERIFY(menuHasFocus());
+        altKey(Qt::Key_P);
+        QTRY_COMPARE(window.focusedControl(), int(MenuOpeningButton));
+        altKey(Qt::Key_P);
+        QTRY_COMPARE(window.focusedControl(), int(MenuSuppliersButton));
+        altKey(Qt::Key_P);
+        QTRY_COMPARE(window.focusedControl(), int(MenuOpeningButton));
+        QTest::qWait(100);
+        QCOMPARE(windowsOf(QStringLiteral("Apertura")), 0);
+        QCOMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 1);
+        QCOMPARE(tasksNamed(QStringLiteral("MenuPtoVta")), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(waitForWindow(QStringLiteral("Apertura")));
+        QVERIFY(closeProgram(program));
+    }
+
+    void aLetterOnlyOneButtonHasPressesIt() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QVERIFY(menuHasFocus());
+        altKey(Qt::Key_G);
+        QVERIFY(waitForWindow(QStringLiteral("Configure")));
+        QVERIFY(closeProgram(program));
+    }
+
+    void aLetterTheMenuLacksGoesToTheFramesMenuBar() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QVERIFY(menuHasFocus());
+        altKey(Qt::Key_H);
+        QMenuBar* bar = runningFrame()->menuBar();
+        QTRY_VERIFY(bar->activeAction() != nullptr);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("&Help"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(closeProgram(program));
+    }
+
+    void withNoMenuOpenAltPStartsIt() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        menu().frameWidget()->close();
+        QVERIFY(ui::testing::waitForWindowClosed(QStringLiteral("MenuPtoVta")));
+        runningFrame()->activateWindow();
+        runningFrame()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        altKey(Qt::Key_P);
+        QVERIFY(waitForWindow(QStringLiteral("MenuPtoVta")));
+        QVERIFY(closeProgram(program));
+    }
+
+    void theSelectedButtonIsHighlighted() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::Window& window = menu();
+        QVERIFY(menuHasFocus());
+        QTRY_COMPARE(window.control(MenuOpeningButton).background(), ui::highlightBackground);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(window.control(MenuConfigurationButton).background(), ui::highlightBackground);
+        QVERIFY(!window.control(MenuOpeningButton).background().isValid());
+        QVERIFY(closeProgram(program));
+    }
+
+    void theCourtesyLinkOpensTheMakersSite() {
+        AppEnvironment environment;
+        systemProfile().write(u"Orvanel", u"Fabricante", u"Sistemas Caribe");
+        systemProfile().write(u"Orvanel", u"SitioWeb", u"https://caribe.example/");
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::Window& window = menu();
+        QWidget* label = window.control(MenuMakerText).widget();
+        QCOMPARE(window.control(MenuMakerText).text(), QStringLiteral("Sistemas Caribe"));
+        const QPoint centre = label->geometry().center();
+        QWidget* area = label->parentWidget()->childAt(centre);
+        QVERIFY(area && area != label);
+        QCOMPARE(area->geometry(), label->geometry());
+        QCOMPARE(area->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://caribe.example/"))});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QVERIFY(closeProgram(program));
+    }
+
+    void theFramesMenusCarryTheirTips_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("print setup") << "P&rint Setup..."
+                                     << "Setup Printer";
+        QTest::newRow("exit") << "E&xit"
+                              << "Exit this application";
+        QTest::newRow("cut") << "Cu&t"
+                             << "Remove item to Windows Clipboard";
+        QTest::newRow("copy") << "&Copy"
+                              << "Copy item to Windows Clipboard";
+        QTest::newRow("paste") << "&Paste"
+                               << "Paste contents of Windows Clipboard";
+        QTest::newRow("tile") << "T&ile"
+                              << "Make all open windows visible";
+        QTest::newRow("cascade") << "&Cascade"
+                                 << "Stack all open windows";
+        QTest::newRow("arrange icons") << "&Arrange Icons"
+                                       << "Align all window icons";
+        QTest::newRow("contents") << "&Contents"
+                                  << "View the contents of the help file";
+        QTest::newRow("search") << "&Search for Help On..."
+                                << "Search for help on a subject";
+        QTest::newRow("how to use help") << "&How to Use Help"
+                                         << "How to use Windows Help";
+        QTest::newRow("punto de venta") << "&Punto de Venta"
+                                        << "Ingresar al Sistema";
+    }
+    void theFramesMenusCarryTheirTips() {
+        QFETCH(QString, item);
+        QFETCH(QString, tip);
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QAction* action = frameAction(item);
+        QVERIFY(action);
+        QCOMPARE(action->statusTip(), tip);
+        QVERIFY(closeProgram(program));
+    }
+
+    void theHelpItemsOpenTheProgramsGuide() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        frameAction(QStringLiteral("&Search for Help On..."))->trigger();
+        QWidget* help = helpWindow();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(help->windowTitle().startsWith(QStringLiteral("Ayuda")));
+        frameAction(QStringLiteral("&Contents"))->trigger();
+        QCOMPARE(helpWindow(), help);
+        QVERIFY(closeProgram(program));
+    }
+
+    void copyAndPasteActOnTheFocusedEntry() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        startProcedure(QStringLiteral("Configure"), menuProcedure(MenuConfigurationButton)->start);
+        ui::Window* configure = waitForWindow(QStringLiteral("Configure"));
+        QVERIFY(configure);
+        QTRY_VERIFY(configure->control(4).hasFocus());
+        QWidget* name = configure->control(4).widget();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        frameAction(QStringLiteral("&Copy"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Empresa Modelo"));
+        QTest::keyClick(name, Qt::Key_End);
+        frameAction(QStringLiteral("&Paste"))->trigger();
+        QCOMPARE(configure->control(4).text(), QStringLiteral("Empresa ModeloEmpresa Modelo"));
+        QVERIFY(closeProgram(program));
+    }
+
+    void tileLaysTheWindowsSideBySide() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        startProcedure(QStringLiteral("Avanzada"), menuProcedure(MenuAdvancedButton)->start);
+        ui::Window* advanced = waitForWindow(QStringLiteral("Avanzada"));
+        QVERIFY(advanced);
+        frameAction(QStringLiteral("T&ile"))->trigger();
+        QTRY_VERIFY(!menu().frameWidget()->geometry().intersects(advanced->frameWidget()->geometry()));
+        QVERIFY(closeProgram(program));
+    }
+
+    void theBackgroundPictureIsShownWhenItExists() {
+        AppEnvironment environment;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        QVERIFY(picture.save(QDir(configFolder()).filePath(QStringLiteral("fondo.bmp")), "BMP"));
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QMdiArea* area = runningFrame()->findChild<QMdiArea*>();
+        QCOMPARE(area->background().style(), Qt::TexturePattern);
+        QVERIFY(closeProgram(program));
+        QFile::remove(QDir(configFolder()).filePath(QStringLiteral("fondo.bmp")));
+    }
+
+    void closingTheFrameSavesThePlacementsAndEndsEveryTask() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        startProcedure(QStringLiteral("Avanzada"), menuProcedure(MenuAdvancedButton)->start);
+        QVERIFY(waitForWindow(QStringLiteral("Avanzada")));
+        QVERIFY(closeProgram(program));
+        QVERIFY(runningTasks().empty());
+        const ProfileFile profile = programProfile();
+        for (const char* section : {"Main", "MenuPtoVta", "Avanzada"})
+            QVERIFY2(!profile.read(QString::fromLatin1(section), u"Width").isEmpty(), section);
+    }
+};
+
+} // namespace orv::app::test
+
+QTEST_MAIN(orv::app::test::StartupTest)
+#include "startup_test.moc"
