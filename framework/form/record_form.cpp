@@ -14,6 +14,8 @@
 namespace orv::form {
 namespace {
 
+void (*installedHelpAction)(const QString& procedure) = nullptr;
+
 // One ditto buffer per form procedure, for the whole run and every task: the last record each
 // form was confirmed with.
 QByteArray& dittoOf(const QString& procedure, const store::FileDecl& file) {
@@ -48,6 +50,10 @@ int refusalMessage(const FormSettings& settings, std::int32_t request) {
 }
 
 } // namespace
+
+void setHelpAction(void (*action)(const QString& procedure)) {
+    installedHelpAction = action;
+}
 
 QString keyName(const store::KeyDecl& key) {
     return QString::fromLatin1(key.file->prefix).toLower() + QLatin1Char(':') + QString::fromLatin1(key.name);
@@ -196,6 +202,8 @@ Task<> RecordForm::handle(const ui::Event& event) {
             close();
         } else if (event.control == settings_.helpButton) {
             getChildRecord();
+            if (installedHelpAction)
+                installedHelpAction(name());
         } else if (field(event.control)) {
             co_await fieldAccepted(event.control);
         }

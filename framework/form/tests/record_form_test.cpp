@@ -24,7 +24,8 @@ namespace testing = orv::ui::testing;
 namespace {
 
 const QString procedure = QStringLiteral("PruebaForma");
-constexpr int Codigo = 2, Nombre = 4, Saldo = 6, Fecha = 8, Credito = 9, Reclamos = 10, Ok = 11, Cancel = 12;
+constexpr int Codigo = 2, Nombre = 4, Saldo = 6, Fecha = 8, Credito = 9, Reclamos = 10, Ok = 11, Cancel = 12,
+              Help = 13;
 
 ui::WindowLayout testWindow() {
     using ui::ControlKind;
@@ -44,6 +45,7 @@ ui::WindowLayout testWindow() {
             {.number = Reclamos, .kind = ControlKind::String, .at = {50, 76, 60, 10}, .picture = "n-12.2"},
             {.number = Ok, .kind = ControlKind::Button, .at = {40, 96, 50, 14}, .text = "&OK"},
             {.number = Cancel, .kind = ControlKind::Button, .at = {100, 96, 50, 14}, .text = "&Cancelar"},
+            {.number = Help, .kind = ControlKind::Button, .at = {152, 96, 40, 14}, .text = "&Ayuda"},
         }};
 }
 
@@ -84,11 +86,17 @@ FormSettings testSettings() {
             .firstButton = Ok,
             .okButton = Ok,
             .cancelButton = Cancel,
+            .helpButton = Help,
             .uniqueKey = &data::ProveedoRecord::CODKEY,
             .hooks = {.prime = primeName, .validate = refuseNegativeBalance}};
 }
 
 const FormSettings* activeSettings = nullptr;
+
+QString helpAskedFor;
+void recordHelp(const QString& procedure) {
+    helpAskedFor = procedure;
+}
 
 struct Call {
     std::int32_t request = RequestChange;
@@ -238,6 +246,22 @@ private slots:
         QCOMPARE(stored.fecha, dayNumber(QDate(2024, 3, 5)));
         QCOMPARE(stored.credito, 0);
         QCOMPARE(stored.reclamos, QStringLiteral("-7.25"));
+    }
+
+    void helpButtonAsksForTheFormsHelp() {
+        FormEnvironment world;
+        createOneSupplier();
+        const FormSettings settings = testSettings();
+        setHelpAction(&recordHelp);
+        Call call{.request = RequestChange, .code = "P1"};
+        const TaskId task = start(call, settings);
+        QVERIFY(testing::waitForWindow(procedure));
+        testing::click(procedure, Help);
+        QVERIFY(testing::waitUntil([] { return helpAskedFor == procedure; }));
+        QVERIFY(ui::findWindow(procedure));
+        testing::click(procedure, Cancel);
+        QVERIFY(waitForTaskEnd(task));
+        setHelpAction(nullptr);
     }
 
     void insertShowsThePrimedRecord() {

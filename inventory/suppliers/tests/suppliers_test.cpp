@@ -62,6 +62,7 @@ Proc callUpdateproveedo(FormCall* call) {
 // buffer, and what the caller gets back.
 struct SelectCall {
     Proc (*list)() = nullptr;
+    Supplier start; // left in the buffer for the list to open on
     std::int32_t response = -1;
     Supplier chosen;
 };
@@ -69,6 +70,7 @@ struct SelectCall {
 Proc callSelection(SelectCall* call) {
     co_await storage::useFile(data::proveedoFile);
     store::clear(data::proveedoFile);
+    putSupplierInBuffer(call->start);
     SharedRequest = RequestSelect;
     co_await call->list();
     call->response = SharedResponse;
@@ -497,6 +499,25 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(call.response, ResponseCompleted);
         QCOMPARE(call.chosen.codigo, QStringLiteral("P4"));
+    }
+
+    // Called with RequestSelect the browse opens on the caller's supplier with its select
+    // button; a double click chooses.
+    void proveedoresAsASelectionList() {
+        FormEnvironment world;
+        createSuppliers({acme, beta, cosmos});
+        SelectCall call{.list = &Proveedores, .start = beta};
+        const TaskId task = startProcedure("Caller", [&call] { return callSelection(&call); });
+        QVERIFY(testing::waitForWindow(browseWindow));
+        QVERIFY(testing::waitUntil([] {
+            ui::ListControl& list = ui::findWindow(browseWindow)->list(proveedores::List);
+            return list.rowCount() > 0 && list.cell(list.choice(), 2).trimmed() == "BETA";
+        }));
+        QVERIFY(!testing::control(browseWindow, proveedores::SelectButton).hidden());
+        testing::doubleClick(browseWindow, proveedores::List);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCompleted);
+        QCOMPARE(call.chosen, beta);
     }
 
     // The list formats are kept in the section "Proveedores" under the two browse keys.
