@@ -122,6 +122,14 @@ private slots:
             << "Calle 1"
             << "ACME"
             << "ACME";
+        QTest::newRow("update of a record another station deleted: nothing to show, the buffer is kept")
+            << Operation::Update << QStringList{"delete", "proveedo", "P1"} << QString() << 2
+            << "Record Was Not Updated"
+            << "This record was changed by another station. Those changes will now be displayed. Use the "
+               "Ditto Button or Ctrl+' to recall your changes."
+            << "-"
+            << ""
+            << "ACME";
         QTest::newRow("delete done") << Operation::Delete << QStringList{} << QString() << 0 << QString()
                                      << QString() << "-"
                                      << ""
