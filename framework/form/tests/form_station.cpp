@@ -4,6 +4,9 @@
 //   form_station delete DIR LABEL CODE              deletes that record
 //   form_station hold DIR LABEL MS                  holds a frame on the file for MS milliseconds,
 //                                                   printing "held" once it has it
+//   form_station read DIR LABEL MS                  another program reading the database: a read
+//                                                   transaction of SQLite itself kept open for MS
+//                                                   milliseconds, printing "held" once it has it
 // Exits with the store's error code (0 done, 100 a bad command line).
 
 #include "data/files.h"
@@ -11,11 +14,14 @@
 #include "values/fixed_text.h"
 
 #include <QString>
+
 #include <QThread>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 using namespace orv;
@@ -74,6 +80,20 @@ int hold(const store::FileDecl& file, int milliseconds) {
     return static_cast<int>(store::commit());
 }
 
+int read(const QString& database, const store::FileDecl& file, int milliseconds) {
+    sqlite3* db = nullptr;
+    const std::string select = std::string("BEGIN; SELECT count(*) FROM ") + file.label + ";";
+    if (sqlite3_open(database.toUtf8().constData(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, select.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return static_cast<int>(ErrorCode::FileSystemError);
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,5 +113,7 @@ int main(int argc, char** argv) {
         return remove(*file, argv[4]);
     if (command == "hold")
         return hold(*file, std::atoi(argv[4]));
+    if (command == "read")
+        return read(database, *file, std::atoi(argv[4]));
     return BadCommand;
 }

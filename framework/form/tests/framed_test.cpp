@@ -130,6 +130,15 @@ private slots:
             << "-"
             << ""
             << "ACME";
+        QTest::newRow("update whose commit another program's reading blocks")
+            << Operation::Update << QStringList{"read", "proveedo", "3500"} << QString() << 1
+            << "Update Operation Error"
+            << "An error (File Is Already Locked (32)) was experienced when attempting to update a record "
+               "from "
+               "the file.  Probable Cause: proveedo."
+            << "Calle 1"
+            << "ACME"
+            << "ACME";
         QTest::newRow("delete done") << Operation::Delete << QStringList{} << QString() << 0 << QString()
                                      << QString() << "-"
                                      << ""
@@ -171,7 +180,8 @@ private slots:
         QVERIFY(ui::testing::waitUntil([] { return gateWaiting(); }));
 
         std::unique_ptr<Station> holder;
-        if (!station.isEmpty() && station.first() == QLatin1String("hold")) {
+        if (!station.isEmpty() &&
+            (station.first() == QLatin1String("hold") || station.first() == QLatin1String("read"))) {
             holder = std::make_unique<Station>(station);
             QVERIFY(holder->held());
         } else if (!station.isEmpty()) {
