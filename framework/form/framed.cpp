@@ -2,6 +2,7 @@
 
 #include "framework/standard_message.h"
 #include "store/store.h"
+#include "ui/wait_cursor.h"
 
 namespace orv::form {
 namespace {
@@ -12,30 +13,53 @@ QString labelOf(const store::FileDecl& file) {
     return QString::fromLatin1(file.label);
 }
 
-// Opens the frame on `file` alone; on failure keeps the error and reports message 34.
-Task<bool> openFrame(const store::FileDecl& file, const char* operation) {
-    if (store::beginTransaction({&file}, FrameWaitSeconds) == ErrorCode::None)
-        co_return true;
-    KeepFileError();
-    co_await StandardMessage(34, QString::fromLatin1(operation), labelOf(file));
-    co_return false;
-}
+// One try at the frame and its single write. The wait cursor shows while the store works (the
+// frame may wait its 2 seconds), not while a message waits for the user.
+struct Attempt {
+    bool framed = false;
+    ErrorCode result = ErrorCode::None; // of the step that failed; None: written and committed
+};
 
-// The write succeeded; a commit that fails is a failed write like any other (nothing is kept).
-ErrorCode commitFrame(ErrorCode written) {
+// A commit that fails is a failed write like any other: nothing was kept.
+ErrorCode commitAfter(ErrorCode written) {
     if (written != ErrorCode::None)
         return written;
     return store::commit();
 }
 
+Attempt rewriteInFrame(const store::FileDecl& file) {
+    const ui::WaitCursor wait;
+    if (store::beginTransaction({&file}, FrameWaitSeconds) != ErrorCode::None)
+        return {false, store::errorCode()};
+    return {true, commitAfter(store::put(file))};
+}
+
+Attempt deleteInFrame(const store::FileDecl& file, const store::Position& position) {
+    const ui::WaitCursor wait;
+    if (store::beginTransaction({&file}, FrameWaitSeconds) != ErrorCode::None)
+        return {false, store::errorCode()};
+    ErrorCode result = store::get(file, position);
+    if (result == ErrorCode::None)
+        result = store::remove(file);
+    return {true, commitAfter(result)};
+}
+
+// The frame could not be had: the error is kept and reported with message 34.
+Task<> reportFrameFailure(const store::FileDecl& file, const char* operation) {
+    KeepFileError();
+    co_await StandardMessage(34, QString::fromLatin1(operation), labelOf(file));
+}
+
 } // namespace
 
 Task<int> framedUpdate(const store::FileDecl& file) {
-    const bool framed = co_await openFrame(file, "Update");
-    if (!framed)
-        co_return UpdateFailed;
     const store::RecordId saved = store::recordId(file);
-    if (commitFrame(store::put(file)) == ErrorCode::None)
+    const Attempt attempt = rewriteInFrame(file);
+    if (!attempt.framed) {
+        co_await reportFrameFailure(file, "Update");
+        co_return UpdateFailed;
+    }
+    if (attempt.result == ErrorCode::None)
         co_return UpdateWritten;
     KeepFileError();
     if (keptFileError.code == static_cast<std::int32_t>(ErrorCode::RecordChanged)) {
@@ -50,13 +74,12 @@ Task<int> framedUpdate(const store::FileDecl& file) {
 
 Task<int> framedDelete(const store::FileDecl& file) {
     const store::Position position = store::position(file.keys.front());
-    const bool framed = co_await openFrame(file, "Delete");
-    if (!framed)
+    const Attempt attempt = deleteInFrame(file, position);
+    if (!attempt.framed) {
+        co_await reportFrameFailure(file, "Delete");
         co_return DeleteFailed;
-    ErrorCode result = store::get(file, position);
-    if (result == ErrorCode::None)
-        result = store::remove(file);
-    if (commitFrame(result) == ErrorCode::None)
+    }
+    if (attempt.result == ErrorCode::None)
         co_return DeleteDone;
     KeepFileError();
     co_await StandardMessage(17, labelOf(file));

@@ -7,6 +7,8 @@
 //   const int result = co_await form::framedUpdate(data::proveedoFile);
 //   if (result == form::UpdateChanged) ... // PRO now holds the other station's version
 //
+// The wait cursor shows while the store works, never while a message waits for the user.
+//
 // The ten procedures of the program are these two over `proveedo`, `lineas`, `inventar`,
 // `facitems` and `detven`; the named ones below are what the forms call.
 

@@ -4,7 +4,6 @@
 #include "framework/standard_message.h"
 #include "store/store.h"
 #include "ui/keys.h"
-#include "ui/wait_cursor.h"
 #include "ui/window.h"
 
 #include <cstring>
@@ -127,11 +126,7 @@ Task<> RecordForm::deleteLoop() {
                 co_return;
             ask = false;
         }
-        int result = DeleteFailed;
-        {
-            const ui::WaitCursor wait;
-            result = co_await framedDelete(*settings_.file);
-        }
+        const int result = co_await framedDelete(*settings_.file);
         if (result == DeleteDone) {
             ProcedureResponse = ResponseCompleted;
             co_return;
@@ -327,11 +322,8 @@ Task<> RecordForm::changeRecord() {
     for (;;) {
         ProcedureResponse = ResponseCancelled;
         int result = UpdateWritten;
-        {
-            const ui::WaitCursor wait;
-            if (changed())
-                result = co_await framedUpdate(*settings_.file);
-        }
+        if (changed())
+            result = co_await framedUpdate(*settings_.file);
         if (result == UpdateWritten) {
             ProcedureResponse = ResponseCompleted;
             close();
