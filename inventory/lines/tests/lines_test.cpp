@@ -1,5 +1,6 @@
 // The product-line windows driven through their controls by number.
 
+#include "data/inventar.h"
 #include "data/lineas.h"
 #include "form_fixture.h"
 #include "framework/requests.h"
@@ -99,10 +100,18 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
-    // "&Eliminar" deletes the highlighted line at once, without the confirmation message.
+    // "&Eliminar" deletes the highlighted line at once, without the confirmation message, even
+    // while products use it; they keep its code.
     void deleteWithoutConfirmation() {
         FormEnvironment world;
         createLines({viveres, limpieza});
+        QCOMPARE(store::create(data::inventarFile), store::ErrorCode::None);
+        QCOMPARE(store::open(data::inventarFile), store::ErrorCode::None);
+        store::clear(data::inventarFile);
+        data::INV.CODIGO = QStringLiteral("10");
+        data::INV.LINEA = QStringLiteral("LIMPIEZA");
+        QCOMPARE(store::add(data::inventarFile), store::ErrorCode::None);
+        store::close(data::inventarFile);
         const TaskId task = startProcedure(listWindow, [] { return Selectlineas(); });
         QVERIFY(testing::waitForWindow(listWindow));
         QVERIFY(testing::waitUntil([] { return listColumn(1) == QStringList{"LIMPIEZA", "VIVERES"}; }));
@@ -111,6 +120,11 @@ private slots:
         QVERIFY(!testing::waitForMessage({}, 50));
         QVERIFY(!ui::findWindow(formWindow));
         QCOMPARE(lines(), std::vector<Line>{viveres});
+        QCOMPARE(store::open(data::inventarFile), store::ErrorCode::None);
+        QCOMPARE(store::setToStart(data::inventarFile), store::ErrorCode::None);
+        QCOMPARE(store::next(data::inventarFile), store::ErrorCode::None);
+        QCOMPARE(data::INV.LINEA.text(), QStringLiteral("LIMPIEZA"));
+        store::close(data::inventarFile);
         testing::click(listWindow, selectlineas::CloseButton);
         QVERIFY(waitForTaskEnd(task));
     }
