@@ -205,11 +205,12 @@ Task<bool> finish(const ui::Window& window) {
         written = writeBack(data::defaultFile);
     if (written == ErrorCode::None)
         co_return true;
-    co_await ui::message({.caption = QStringLiteral("Configuración Sistema"),
-                          .text = QStringLiteral("No fue posible guardar la configuración.|Error: ") +
-                                  store::errorDescription() + u'.',
-                          .icon = ui::MessageIcon::Information,
-                          .buttons = ui::ButtonOk});
+    const ui::MessageSpec failure{.caption = QStringLiteral("Configuración Sistema"),
+                                  .text = QStringLiteral("No fue posible guardar la configuración.|Error: ") +
+                                          store::errorDescription() + u'.',
+                                  .icon = ui::MessageIcon::Information,
+                                  .buttons = ui::ButtonOk};
+    co_await ui::message(failure);
     co_return false;
 }
 

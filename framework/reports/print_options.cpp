@@ -239,8 +239,10 @@ Proc PrintOptions(report::PreviewQueue& queue, int currentPage, QString jobName,
                 bar->repaint();
             });
         }
-        if (!printed.ok)
-            co_await ui::message({.caption = QStringLiteral("Print"), .text = printed.error});
+        if (!printed.ok) {
+            const ui::MessageSpec failure{.caption = QStringLiteral("Print"), .text = printed.error};
+            co_await ui::message(failure);
+        }
     }
     procedureResponse = ResponseCancelled;
 }

@@ -106,8 +106,10 @@ Task<> ReportRun::run() {
         procedure_.ProcedureResponse = ResponseCancelled;
     }
     if (procedure_.ProcedureResponse == ResponseCancelled) {
-        if (definition_.showNoRecords)
-            co_await ui::message({.caption = noRecordsCaption, .text = noRecordsText});
+        if (definition_.showNoRecords) {
+            const ui::MessageSpec noRecords{.caption = noRecordsCaption, .text = noRecordsText};
+            co_await ui::message(noRecords);
+        }
     } else {
         co_await preview();
     }
@@ -242,7 +244,8 @@ Task<> ReportRun::preview() {
 }
 
 Task<> ReportRun::reportFailure(QString what) {
-    co_await ui::message({.caption = QStringLiteral("Report Error"), .text = what});
+    const ui::MessageSpec failure{.caption = QStringLiteral("Report Error"), .text = what};
+    co_await ui::message(failure);
 }
 
 } // namespace

@@ -105,18 +105,20 @@ bool dayAlreadyOpened(int date) {
 }
 
 Task<> refuseOpenedDay() {
-    co_await ui::message({.caption = QString::fromUtf8(aperturaErrorCaption),
-                          .text = QString::fromUtf8(dayAlreadyOpenedText),
-                          .icon = ui::MessageIcon::Information,
-                          .buttons = ui::ButtonOk});
+    const ui::MessageSpec refusal{.caption = QString::fromUtf8(aperturaErrorCaption),
+                                  .text = QString::fromUtf8(dayAlreadyOpenedText),
+                                  .icon = ui::MessageIcon::Information,
+                                  .buttons = ui::ButtonOk};
+    co_await ui::message(refusal);
 }
 
 Task<> reportWriteFailure() {
-    co_await ui::message({.caption = QString::fromUtf8(aperturaErrorCaption),
-                          .text = QStringLiteral("No fue posible abrir el día; no se guardó nada.|Error: ") +
-                                  store::errorDescription() + u'.',
-                          .icon = ui::MessageIcon::Information,
-                          .buttons = ui::ButtonOk});
+    const ui::MessageSpec failure{.caption = QString::fromUtf8(aperturaErrorCaption),
+                                  .text = QStringLiteral("No fue posible abrir el día; no se guardó nada.|Error: ") +
+                                          store::errorDescription() + u'.',
+                                  .icon = ui::MessageIcon::Information,
+                                  .buttons = ui::ButtonOk};
+    co_await ui::message(failure);
 }
 
 // OK: opens `date` unless it was opened before. True when the day is open now.

@@ -1,11 +1,16 @@
 #pragma once
 // Message boxes, awaited without a nested event loop:
 //
-//   int answer = co_await ui::message({.caption = "Pregunta:",
-//                                      .text = "Desea Imprimir Comprobante de la Venta?",
-//                                      .icon = ui::MessageIcon::Exclamation,
-//                                      .buttons = ui::ButtonYes | ui::ButtonNo,
-//                                      .defaultButton = ui::ButtonYes});
+//   const ui::MessageSpec question{.caption = "Pregunta:",
+//                                  .text = "Desea Imprimir Comprobante de la Venta?",
+//                                  .icon = ui::MessageIcon::Exclamation,
+//                                  .buttons = ui::ButtonYes | ui::ButtonNo,
+//                                  .defaultButton = ui::ButtonYes};
+//   int answer = co_await ui::message(question);
+//
+// The spec is a named object on purpose: GCC 12 destroys a braced temporary that is built inside
+// a co_await expression twice (`co_await ui::message({...})` frees its texts twice), so message()
+// refuses a braced list at compile time; never write `ui::message(ui::MessageSpec{...})` either.
 //
 // "|" in the text breaks the line. The default button has the focus when the box opens and
 // answers Enter. Escape and the close button answer Cancel when the box has it, otherwise OK
@@ -18,7 +23,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <concepts>
 #include <coroutine>
+#include <type_traits>
 #include <memory>
 
 class QMessageBox;
@@ -84,8 +91,12 @@ private:
     int closeDownListener_ = -1;
 };
 
-[[nodiscard]] inline MessageAwaiter message(MessageSpec spec) {
-    return MessageAwaiter(std::move(spec));
+// A template so that a braced list (`message({...})`, see the top of this file) cannot be passed:
+// it has no type to deduce. A named spec or a function's result can.
+template <class Spec>
+    requires std::same_as<std::remove_cvref_t<Spec>, MessageSpec>
+[[nodiscard]] MessageAwaiter message(Spec&& spec) {
+    return MessageAwaiter(std::forward<Spec>(spec));
 }
 
 // The escape answer of a set of buttons (see above); 0 when the box cannot be escaped.
