@@ -113,11 +113,12 @@ Task<> refuseOpenedDay() {
 }
 
 Task<> reportWriteFailure() {
-    const ui::MessageSpec failure{.caption = QString::fromUtf8(aperturaErrorCaption),
-                                  .text = QStringLiteral("No fue posible abrir el día; no se guardó nada.|Error: ") +
-                                          store::errorDescription() + u'.',
-                                  .icon = ui::MessageIcon::Information,
-                                  .buttons = ui::ButtonOk};
+    const ui::MessageSpec failure{
+        .caption = QString::fromUtf8(aperturaErrorCaption),
+        .text = QStringLiteral("No fue posible abrir el día; no se guardó nada.|Error: ") +
+                store::errorDescription() + u'.',
+        .icon = ui::MessageIcon::Information,
+        .buttons = ui::ButtonOk};
     co_await ui::message(failure);
 }
 
@@ -155,19 +156,22 @@ Proc Apertura() {
     ui::Window& window = procedure.window();
     ui::Control& date = window.control(AperturaDateEntry);
     date.setDay(today());
-    // A date the entry refused is never opened by the OK press that made the entry refuse it.
+    // An OK press that made the entry refuse its text does not open the date shown after the refusal.
     bool refused = false;
     for (;;) {
         const ui::Event event = co_await procedure.nextEvent();
         if (event.is(ui::EventKind::CloseDown))
             break;
-        const bool refusedBefore =
-            std::exchange(refused, event.is(ui::EventKind::Rejected, AperturaDateEntry));
-        if (event.is(ui::EventKind::Selected, AperturaDateEntry)) {
+        if (event.is(ui::EventKind::Rejected, AperturaDateEntry)) {
+            refused = true;
+        } else if (event.is(ui::EventKind::Selected, AperturaDateEntry)) {
+            refused = false;
             date.setDay(today());
+        } else if (event.is(ui::EventKind::Accepted, AperturaDateEntry)) {
+            refused = false;
         } else if (event.is(ui::EventKind::Accepted, AperturaCancelButton)) {
             procedure.close();
-        } else if (event.is(ui::EventKind::Accepted, AperturaOkButton) && !refusedBefore) {
+        } else if (event.is(ui::EventKind::Accepted, AperturaOkButton) && !std::exchange(refused, false)) {
             const bool opened = co_await openDay(date.day());
             if (opened)
                 procedure.close();
