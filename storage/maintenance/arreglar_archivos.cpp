@@ -1,0 +1,172 @@
+#include "storage/maintenance/arreglar_archivos.h"
+
+#include "data/files.h"
+#include "storage/crash_marker.h"
+#include "storage/maintenance/maintenance_actions.h"
+#include "storage/maintenance/maintenance_list.h"
+#include "storage/maintenance/maintenance_messages.h"
+#include "store/store.h"
+#include "tasks/task_runner.h"
+#include "ui/focus_highlight.h"
+#include "ui/window.h"
+
+#include <optional>
+
+namespace orv {
+namespace maintenance {
+namespace {
+
+bool programEnds = false;
+
+ui::ControlLayout button(int number, int y, const char* text, const char* tip, const char* icon = "") {
+    return {.number = number,
+            .kind = ui::ControlKind::Button,
+            .at = {368, y, 80, 15},
+            .text = QString::fromUtf8(text),
+            .tip = QString::fromUtf8(tip),
+            .icon = QString::fromUtf8(icon),
+            .anchors = ui::AnchorTop | ui::AnchorRight};
+}
+
+const ui::WindowLayout& maintenanceLayout() {
+    static const ui::WindowLayout layout{
+        .caption = QStringLiteral("Arreglar Archivos Orvanel Punto de Venta"),
+        .size = {454, 206},
+        .controls = {
+            {.number = FileListControl,
+             .kind = ui::ControlKind::List,
+             .at = {6, 6, 356, 194},
+             .format = maintenanceListFormat(),
+             .anchors = ui::AnchorAll},
+            button(MarkAllButton, 6, "Selecciona &Todos", "Tag all the files", "ADD.ICO"),
+            button(UnmarkAllButton, 24, "&Ninguno", "Untag all of the files", "REMOVE.ICO"),
+            button(BuildButton, 52, "Re&indexar", "Build the key files for the tagged data files"),
+            button(PackButton, 70, "&Compactar", "Pack the tagged data files"),
+            button(ReleaseButton, 88, "&Desbloquear", "Release any held records in the tagged files"),
+            button(FixButton, 106, "&Reconstruir", ""),
+            button(InfoButton, 124, "&Información Archivo", ""),
+            {.number = CloseButton,
+             .kind = ui::ControlKind::Button,
+             .at = {368, 185, 80, 15},
+             .text = QStringLiteral("&Finalizar"),
+             .tip = QStringLiteral("Close this window"),
+             .anchors = ui::AnchorBottom | ui::AnchorRight},
+        }};
+    return layout;
+}
+
+std::optional<Action> actionOfButton(int control) {
+    switch (control) {
+    case BuildButton:
+        return Action::Build;
+    case PackButton:
+        return Action::Pack;
+    case ReleaseButton:
+        return Action::Release;
+    case FixButton:
+        return Action::Fix;
+    case InfoButton:
+        return Action::Info;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The one of the 17 files whose name is `name`, ignoring case.
+const store::FileDecl* fileNamed(const QString& name) {
+    for (const store::FileDecl* file : data::usedFiles()) {
+        if (store::fileName(*file).compare(name, Qt::CaseInsensitive) == 0)
+            return file;
+    }
+    return nullptr;
+}
+
+// W1; on "Yes" W2, Fix on the marked file, the marker cleared and the program ended.
+Task<> offerFixAfterCrash(QString marker) {
+    const bool fix = co_await askToFixAfterCrash(marker);
+    if (!fix)
+        co_return;
+    co_await tellProgramCloses();
+    RepairedDatabases repaired;
+    if (const store::FileDecl* file = fileNamed(marker))
+        co_await fixFile(*file, repaired);
+    storage::clearCrashMarker();
+    programEnds = true;
+    closeDownAllTasks([] {});
+}
+
+void show(ui::ListControl& list, MaintenanceList& rows) {
+    recomputeMarkIcons(rows);
+    list.setRows(shownRows(rows));
+}
+
+// The list holds all 17 rows at once: a request to go beyond them moves the highlight to the first
+// or the last row. False for any other event.
+bool moveToEnd(ui::ListControl& list, const ui::Event& event) {
+    if (event.control != FileListControl)
+        return false;
+    switch (event.kind) {
+    case ui::EventKind::ScrollTop:
+    case ui::EventKind::ScrollPageUp:
+        list.setChoice(1);
+        return true;
+    case ui::EventKind::ScrollBottom:
+    case ui::EventKind::ScrollPageDown:
+        list.setChoice(list.rowCount());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool marksRow(const ui::Event& event) {
+    return event.is(ui::EventKind::AlertKey, FileListControl) && event.text == QLatin1String(" ");
+}
+
+} // namespace
+
+bool programMustEnd() {
+    return programEnds;
+}
+
+} // namespace maintenance
+
+Proc ArreglarArchivos() {
+    using namespace maintenance;
+    programEnds = false;
+    MaintenanceList rows = maintenanceRows();
+    const QString marker = storage::crashMarker();
+    if (!marker.isEmpty()) {
+        co_await offerFixAfterCrash(marker);
+        co_return;
+    }
+    ui::Window window(QString::fromLatin1(procedureName), maintenanceLayout());
+    ui::ListControl& list = window.list(FileListControl);
+    ui::FocusHighlight highlight;
+    show(list, rows);
+    window.open();
+    for (;;) {
+        const ui::Event event = co_await window.nextEvent();
+        if (event.is(ui::EventKind::CloseDown) || event.is(ui::EventKind::Accepted, CloseButton))
+            break;
+        if (event.is(ui::EventKind::Selected)) {
+            highlight.controlSelected(window, event.control);
+        } else if (moveToEnd(list, event)) {
+            continue;
+        } else if (marksRow(event) && list.choice() >= 1) {
+            toggleMark(rows[static_cast<std::size_t>(list.choice() - 1)]);
+            show(list, rows);
+        } else if (event.is(ui::EventKind::Accepted, MarkAllButton) ||
+                   event.is(ui::EventKind::Accepted, UnmarkAllButton)) {
+            setAllMarks(rows, event.control == MarkAllButton);
+            show(list, rows);
+        } else if (const std::optional<Action> action = actionOfButton(event.control);
+                   action && event.is(ui::EventKind::Accepted)) {
+            const std::vector<std::size_t> targets = rowsToProcess(rows, list.choice());
+            co_await runAction(*action, rows, targets);
+            show(list, rows);
+        }
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,551 @@
+// The file maintenance utility driven through its window by control number, as a user would: the
+// list and its marks, the actions and their exclusive opens, the crash-marker flow of the start-up
+// and Fix handing the database to the repair tool (a stand-in that records its command line, and
+// the real dbfix on a damaged database).
+
+#include "data/compania.h"
+#include "data/files.h"
+#include "data/inventar.h"
+#include "data/lineas.h"
+#include "storage/crash_marker.h"
+#include "storage/maintenance/arreglar_archivos.h"
+#include "storage/maintenance/maintenance_messages.h"
+#include "storage/maintenance/progress_window.h"
+#include "storage/maintenance/repair_tool.h"
+#include "storage/upgrade_kit.h"
+#include "store/store.h"
+#include "tasks/task_runner.h"
+#include "ui/frame.h"
+#include "ui/message.h"
+#include "ui/testing/ui_testing.h"
+#include "ui/window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace orv::maintenance::test {
+namespace {
+
+using store::ErrorCode;
+namespace testing = ui::testing;
+
+const QString utility = QString::fromLatin1(procedureName);
+const QString progress = QString::fromLatin1(progressProcedure);
+const QString holder = QStringLiteral("OtraVentana");
+
+constexpr int lineasRow = 12; // rows in label order: ajustes is 1
+constexpr int inventarRow = 11;
+constexpr int columnMark = 1;
+constexpr int columnRecords = 3;
+constexpr int columnPhysicalName = 4;
+
+void registerWithKit() {
+    storage::UpgradeKit& kit = storage::upgradeKit();
+    kit.reset();
+    kit.registerDriver(QStringLiteral("Db"));
+    kit.selectFileGroup(QStringLiteral("AllFiles"), 1);
+    for (const data::KitRegistration& entry : data::kitRegistrations())
+        kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
+}
+
+void nameFilesAfter(const QString& directory) {
+    const QString database = store::databasePath(directory);
+    for (const store::FileDecl* file : data::allFiles())
+        store::setFileName(*file, store::recordFileName(database, QString::fromUtf8(file->label)));
+}
+
+void createUsedFiles() {
+    for (const store::FileDecl* file : data::usedFiles()) {
+        if (store::create(*file) != ErrorCode::None)
+            throw std::runtime_error("cannot create a test file");
+    }
+}
+
+void addLines(int count) {
+    if (store::open(data::lineasFile) != ErrorCode::None)
+        throw std::runtime_error("cannot open lineas");
+    for (int i = 0; i < count; ++i) {
+        store::clear(data::lineasFile);
+        data::LIN.LINEA = QStringLiteral("L%1").arg(i);
+        store::add(data::lineasFile);
+    }
+    store::close(data::lineasFile);
+}
+
+void addProducts(int count) {
+    if (store::open(data::inventarFile) != ErrorCode::None)
+        throw std::runtime_error("cannot open inventar");
+    store::stream(data::inventarFile);
+    for (int i = 0; i < count; ++i) {
+        store::clear(data::inventarFile);
+        data::INV.CODIGO = QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+        data::INV.DESCRIPCION = QStringLiteral("Producto %1").arg(i);
+        store::add(data::inventarFile);
+    }
+    store::flush(data::inventarFile);
+    store::close(data::inventarFile);
+}
+
+// The sum of the rows' versions: a rebuild of the keys counts every row's version up.
+std::int64_t versionSum(const QString& database, const char* table) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT total(ver) FROM ") + table).c_str(), -1, &query, nullptr);
+    const std::int64_t sum = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return sum;
+}
+
+const ui::WindowLayout& holderLayout() {
+    static const ui::WindowLayout layout{
+        .caption = QStringLiteral("Otra ventana"),
+        .size = {120, 40},
+        .controls = {
+            {.number = 1, .kind = ui::ControlKind::Button, .at = {30, 12, 60, 15}, .text = "Listo"}}};
+    return layout;
+}
+
+// Another task's window that has `lineas` open until it is closed.
+Proc keepLineasOpen() {
+    store::open(data::lineasFile);
+    ui::Window window(holder, holderLayout());
+    window.open();
+    for (;;) {
+        const ui::Event event = co_await window.nextEvent();
+        if (event.is(ui::EventKind::CloseDown))
+            break;
+    }
+    store::close(data::lineasFile);
+}
+
+ui::ListControl& fileList() {
+    return testing::waitForWindow(utility)->list(FileListControl);
+}
+
+QString cell(int row, int column) {
+    return fileList().cell(row, column);
+}
+
+// The label of the file the list highlights.
+QString highlightedFile() {
+    ui::ListControl& list = fileList();
+    return list.cell(list.choice(), 2);
+}
+
+QString labelOfRow(int row) {
+    return QString::fromUtf8(data::usedFiles()[static_cast<std::size_t>(row - 1)]->label);
+}
+
+// A key to the list, once the utility has taken every event the key raised.
+void pressOnList(Qt::Key key) {
+    testing::keyClick(utility, FileListControl, key);
+    if (!testing::waitUntil([] { return !testing::waitForWindow(utility)->hasPendingEvent(); }))
+        throw std::runtime_error("the utility does not take its events");
+}
+
+// Moves the list's highlight to `row` with the keys: Home, then Down.
+void highlight(int row) {
+    pressOnList(Qt::Key_Home);
+    for (int next = 2; next <= row; ++next)
+        pressOnList(Qt::Key_Down);
+    if (highlightedFile() != labelOfRow(row))
+        throw std::runtime_error("the highlight is not where the keys took it");
+}
+
+void toggleMark(int row) {
+    highlight(row);
+    pressOnList(Qt::Key_Space);
+}
+
+// Presses an action's button and waits for its progress window to come and go.
+bool runAction(int button) {
+    testing::click(utility, button);
+    return testing::waitForWindow(progress) && testing::waitForWindowClosed(progress);
+}
+
+QMessageBox* expectMessage(const QString& caption, const QString& text) {
+    QMessageBox* box = testing::waitForMessage(caption);
+    if (box && testing::messageBoxText(box) != ui::messageText(text))
+        qWarning() << "message text:" << testing::messageBoxText(box);
+    return box && testing::messageBoxText(box) == ui::messageText(text) ? box : nullptr;
+}
+
+// Saves the window's picture where ORVANEL_SCREENSHOTS names a folder, for a person to look at.
+void saveShot(const ui::Window& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("ORVANEL_SCREENSHOTS");
+    if (!folder.isEmpty() && !testing::savePng(window, QDir(folder).filePath(name + QStringLiteral(".png"))))
+        qWarning() << "cannot save" << name;
+}
+
+// Icons as the program finds them: its drawings by name, whatever the extension.
+QIcon drawing(const QString& name) {
+    const QString base = QFileInfo(name.startsWith(u'~') ? name.mid(1) : name).completeBaseName();
+    const QString path = QStringLiteral(":/icons/") + base + QStringLiteral(".svg");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QStringList readLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+} // namespace
+
+class MaintenanceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> data_;
+    std::unique_ptr<QTemporaryDir> current_;
+    QString previousFolder_;
+
+    QString database() const { return store::databasePath(data_->path()); }
+    QString argumentsFile() const { return current_->filePath(QStringLiteral("arguments.txt")); }
+
+    // A stand-in for the repair tool that writes the arguments it was given, one per line.
+    void installRecordingTool() {
+        const QString script = current_->filePath(QStringLiteral("recording-dbfix"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.part\"\n"
+                                  "mv \"%1.part\" \"%1\"\n")
+                       .arg(argumentsFile())
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setRepairToolPath(script);
+    }
+
+    TaskId startUtility() { return startTask(utility, &ArreglarArchivos); }
+
+private slots:
+    void init() {
+        data_ = std::make_unique<QTemporaryDir>();
+        current_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(data_->isValid() && current_->isValid());
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(current_->path());
+        data::registerRecordBuffers();
+        nameFilesAfter(data_->path());
+        registerWithKit();
+        storage::clearCrashMarker();
+        installRecordingTool();
+    }
+
+    void cleanup() {
+        destroyAllTasks();
+        for (const store::FileDecl* file : data::allFiles()) {
+            if (store::isOpen(*file))
+                store::close(*file);
+        }
+        storage::clearCrashMarker();
+        setRepairToolPath({});
+        QDir::setCurrent(previousFolder_);
+    }
+
+    void buildWhileAnotherWindowHasTheFileOpenShowsX() {
+        createUsedFiles();
+        addLines(5);
+        const std::int64_t versions = versionSum(database(), "lineas");
+        startTask(holder, &keepLineasOpen);
+        QVERIFY(testing::waitForWindow(holder));
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(lineasRow);
+
+        testing::click(utility, BuildButton);
+        QMessageBox* box = expectMessage(QStringLiteral("File Access Error"),
+                                         exclusiveAccessText(static_cast<int>(ErrorCode::FileLocked)));
+        QVERIFY(box);
+        saveShot(*testing::waitForWindow(progress), QStringLiteral("progreso"));
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(testing::waitForWindowClosed(progress));
+
+        QCOMPARE(versionSum(database(), "lineas"), versions);
+        QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("?"));
+
+        // Once the other window has closed the file, the same press rebuilds it.
+        testing::waitForWindow(holder)->post(ui::EventKind::CloseDown);
+        QVERIFY(testing::waitForWindowClosed(holder));
+        QVERIFY(runAction(BuildButton));
+        QVERIFY(!testing::waitForMessage({}, 200));
+        QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("5"));
+        QVERIFY(versionSum(database(), "lineas") > versions);
+    }
+
+    void actionsApplyToMarkedRowsOrTheHighlightedOne_data() {
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<int>("highlighted");
+        QTest::addColumn<QList<int>>("processed");
+        QTest::newRow("no row marked: the highlighted row")
+            << QList<int>{} << inventarRow << QList<int>{inventarRow};
+        QTest::newRow("marked rows, not the highlighted one") << QList<int>{2, 6} << 1 << QList<int>{2, 6};
+        QTest::newRow("a row marked twice is not marked") << QList<int>{2, 2} << 1 << QList<int>{1};
+    }
+
+    void actionsApplyToMarkedRowsOrTheHighlightedOne() {
+        QFETCH(QList<int>, marked);
+        QFETCH(int, highlighted);
+        QFETCH(QList<int>, processed);
+        createUsedFiles();
+        addProducts(7);
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        for (int row : marked)
+            toggleMark(row);
+        highlight(highlighted);
+
+        QVERIFY(runAction(InfoButton));
+
+        for (int row = 1; row <= 17; ++row) {
+            const store::FileDecl& file = *data::usedFiles()[row - 1];
+            const bool done = processed.contains(row);
+            QCOMPARE(cell(row, columnPhysicalName), done ? store::fileName(file) : QString());
+            QCOMPARE(cell(row, columnRecords),
+                     done ? (row == inventarRow ? QStringLiteral("7") : QStringLiteral("0"))
+                          : QStringLiteral("?"));
+            QCOMPARE(cell(row, columnMark).isEmpty(), marked.count(row) % 2 == 0);
+        }
+    }
+
+    void infoOnAMissingFileShowsTheError() {
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(inventarRow);
+        QVERIFY(runAction(InfoButton));
+        QCOMPARE(cell(inventarRow, columnRecords), QStringLiteral("?"));
+        QCOMPARE(cell(inventarRow, columnPhysicalName), QStringLiteral("Error : 2"));
+    }
+
+    void markAllAndNone() {
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        testing::click(utility, MarkAllButton);
+        QVERIFY(testing::waitUntil([] { return !cell(17, columnMark).isEmpty(); }));
+        for (int row = 1; row <= 17; ++row)
+            QVERIFY(!cell(row, columnMark).isEmpty());
+        testing::click(utility, UnmarkAllButton);
+        QVERIFY(testing::waitUntil([] { return cell(1, columnMark).isEmpty(); }));
+        for (int row = 1; row <= 17; ++row)
+            QVERIFY(cell(row, columnMark).isEmpty());
+    }
+
+    void crashWarningNoLetsTheProgramStart() {
+        const QString marker = store::fileName(data::companiaFile);
+        storage::setCrashMarker(marker);
+        const TaskId task = startUtility();
+
+        QMessageBox* box = expectMessage(QStringLiteral("Warning"), crashWarningText(marker));
+        QVERIFY(box);
+        QCOMPARE(testing::messageBoxButtons(box), ui::ButtonYes | ui::ButtonNo);
+        QCOMPARE(testing::messageBoxFocusedButton(box), static_cast<int>(ui::ButtonYes));
+        testing::answerMessage(box, ui::ButtonNo);
+
+        QVERIFY(testing::waitUntil([task] { return !taskRunning(task); }));
+        QVERIFY(!ui::findWindow(utility));
+        QVERIFY(!programMustEnd());
+        QVERIFY(!QFile::exists(argumentsFile()));
+    }
+
+    void crashWarningYesFixesTheFileAndEndsTheProgram() {
+        createUsedFiles();
+        const QString marker = store::fileName(data::companiaFile).toUpper();
+        storage::setCrashMarker(marker);
+        startTask(holder, &keepLineasOpen); // another task of the program, to be ended
+        QVERIFY(testing::waitForWindow(holder));
+        startUtility();
+
+        QMessageBox* warning = expectMessage(QStringLiteral("Warning"), crashWarningText(marker));
+        QVERIFY(warning);
+        testing::answerMessage(warning, ui::ButtonYes);
+        QMessageBox* notice = expectMessage(QStringLiteral("Information"), closingNoticeText());
+        QVERIFY(notice);
+        testing::answerMessage(notice, ui::ButtonOk);
+        QMessageBox* multiTable = expectMessage(QStringLiteral("Warning"), multiTableWarningText());
+        QVERIFY(multiTable);
+        testing::answerMessage(multiTable, ui::ButtonYes);
+
+        QVERIFY(testing::waitUntil([this] { return QFile::exists(argumentsFile()); }));
+        const QString example = QDir(data_->path()).filePath(QStringLiteral("orvanel.dbe"));
+        QCOMPARE(readLines(argumentsFile()), repairToolArguments(database(), example));
+        QVERIFY(QFile::exists(example));
+        QVERIFY(storage::crashMarker().isEmpty());
+        QVERIFY(programMustEnd());
+        QVERIFY(testing::waitForAllTasksEnded());
+    }
+
+    void fixOnATableOfAMultiTableFileAsksF0AndNoStops() {
+        createUsedFiles();
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(inventarRow);
+        testing::click(utility, FixButton);
+
+        QMessageBox* box = expectMessage(QStringLiteral("Warning"), multiTableWarningText());
+        QVERIFY(box);
+        QCOMPARE(testing::messageBoxFocusedButton(box), static_cast<int>(ui::ButtonNo));
+        testing::answerMessage(box, ui::ButtonNo);
+        QVERIFY(testing::waitForWindowClosed(progress));
+
+        QVERIFY(!QFile::exists(QDir(data_->path()).filePath(QStringLiteral("orvanel.dbe"))));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(argumentsFile()));
+    }
+
+    void fixHandsEachDatabaseOverOnce() {
+        createUsedFiles();
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        toggleMark(inventarRow);
+        toggleMark(lineasRow);
+        testing::click(utility, FixButton);
+        QMessageBox* box = expectMessage(QStringLiteral("Warning"), multiTableWarningText());
+        QVERIFY(box);
+        testing::answerMessage(box, ui::ButtonYes);
+        QVERIFY(testing::waitForWindowClosed(progress));
+        QVERIFY(!testing::waitForMessage(QStringLiteral("Warning"), 200));
+        QVERIFY(testing::waitUntil([this] { return QFile::exists(argumentsFile()); }));
+        QCOMPARE(readLines(argumentsFile()).value(0), database());
+    }
+
+    void fixWithoutAnExampleFile_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("F1: the folder cannot take it")
+            << "no folder" << exampleFailureText(QStringLiteral("1"), 0);
+        QTest::newRow("F2: not a data file")
+            << "not a database" << exampleFailureText(QStringLiteral("2"), 0);
+    }
+
+    void fixWithoutAnExampleFile() {
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        if (state == QLatin1String("no folder")) {
+            nameFilesAfter(data_->filePath(QStringLiteral("no such folder")));
+        } else {
+            QFile junk(database());
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'x'));
+        }
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(inventarRow);
+        testing::click(utility, FixButton);
+        QMessageBox* multiTable = expectMessage(QStringLiteral("Warning"), multiTableWarningText());
+        QVERIFY(multiTable);
+        testing::answerMessage(multiTable, ui::ButtonYes);
+
+        QMessageBox* box = expectMessage(QStringLiteral("Error"), text);
+        QVERIFY(box);
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(testing::waitForWindowClosed(progress));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(argumentsFile()));
+    }
+
+    // At its design size the window shows every file.
+    void theWindowShowsEveryFile() {
+        createUsedFiles();
+        addProducts(7);
+        ui::setIconResolver(&drawing);
+        startUtility();
+        ui::Window* window = testing::waitForWindow(utility);
+        QVERIFY(window);
+        QVERIFY(fileList().visibleRows() >= 17);
+        QCOMPARE(fileList().rowCount(), 17);
+        QCOMPARE(window->caption(), QStringLiteral("Arreglar Archivos Orvanel Punto de Venta"));
+        QVERIFY(!testing::isBlank(testing::grab(*window)));
+        saveShot(*window, QStringLiteral("arreglar_archivos"));
+        toggleMark(inventarRow);
+        toggleMark(lineasRow);
+        QVERIFY(runAction(InfoButton));
+        saveShot(*window, QStringLiteral("arreglar_archivos_info"));
+        ui::setIconResolver({});
+    }
+
+    void endKeysReachTheFirstAndLastFile_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("End") << int(Qt::Key_End) << "vtacpra";
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << "vtacpra";
+        QTest::newRow("Home") << int(Qt::Key_Home) << "ajustes";
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << "ajustes";
+    }
+
+    void endKeysReachTheFirstAndLastFile() {
+        QFETCH(int, key);
+        QFETCH(QString, file);
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(inventarRow);
+        pressOnList(static_cast<Qt::Key>(key));
+        QCOMPARE(highlightedFile(), file);
+    }
+
+    void fixRepairsADamagedDatabaseWithTheRepairTool() {
+        createUsedFiles();
+        addProducts(300);
+        // The header of one page of the products overwritten: the engine reports it damaged.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(database().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                           "WHERE name = 'inventar' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 5",
+                           -1, &query, nullptr);
+        QCOMPARE(sqlite3_step(query), SQLITE_ROW);
+        const qint64 page = sqlite3_column_int64(query, 0);
+        const qint64 pageSize = sqlite3_column_int64(query, 1);
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        QFile file(database());
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+        file.write(QByteArray(12, '\xA5'));
+        file.close();
+        setRepairToolPath(QStringLiteral(DBFIX_PATH));
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(inventarRow);
+
+        testing::click(utility, FixButton);
+        QMessageBox* box = expectMessage(QStringLiteral("Warning"), multiTableWarningText());
+        QVERIFY(box);
+        testing::answerMessage(box, ui::ButtonYes);
+        QVERIFY(testing::waitForWindowClosed(progress));
+        const QString summary = database() + QStringLiteral(".dbfix.txt");
+        QVERIFY(testing::waitUntil([&] { return QFile::exists(summary); }, 30000));
+
+        const QStringList report = readLines(summary);
+        QVERIFY2(
+            report.filter(QStringLiteral("Repaired, but records could not be saved in: inventar")).size() ==
+                1,
+            qPrintable(report.join(u'\n')));
+        QCOMPARE(QDir(data_->path()).entryList({QStringLiteral("orvanel.db.damaged-*")}).size(), 1);
+        QCOMPARE(store::open(data::inventarFile), ErrorCode::None);
+        const std::int64_t saved = store::records(data::inventarFile);
+        QVERIFY(saved > 250 && saved < 300);
+        data::INV.CODIGO = QStringLiteral("P0299");
+        QCOMPARE(store::get(data::InventarRecord::CODKEY), ErrorCode::None);
+        QCOMPARE(data::INV.DESCRIPCION.text(), QStringLiteral("Producto 299"));
+        store::close(data::inventarFile);
+    }
+};
+
+} // namespace orv::maintenance::test
+
+QTEST_MAIN(orv::maintenance::test::MaintenanceTest)
+#include "maintenance_test.moc"
