@@ -219,6 +219,8 @@ private slots:
         QVERIFY(program != 0);
         ui::Window& window = menu();
         QVERIFY(menuHasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // away from "A&pertura Caja"
+        QTRY_COMPARE(window.focusedControl(), int(MenuConfigurationButton));
         altKey(Qt::Key_P);
         QTRY_COMPARE(window.focusedControl(), int(MenuOpeningButton));
         altKey(Qt::Key_P);
