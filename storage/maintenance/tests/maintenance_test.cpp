@@ -257,7 +257,15 @@ private slots:
         QDir::setCurrent(previousFolder_);
     }
 
-    void buildWhileAnotherWindowHasTheFileOpenShowsX() {
+    void exclusiveActionsWhileAnotherWindowHasTheFileOpenShowX_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("Build") << int(BuildButton);
+        QTest::newRow("Pack") << int(PackButton);
+        QTest::newRow("Release") << int(ReleaseButton);
+    }
+
+    void exclusiveActionsWhileAnotherWindowHasTheFileOpenShowX() {
+        QFETCH(int, button);
         createUsedFiles();
         addLines(5);
         const std::int64_t versions = versionSum(database(), "lineas");
@@ -267,24 +275,26 @@ private slots:
         QVERIFY(testing::waitForWindow(utility));
         highlight(lineasRow);
 
-        testing::click(utility, BuildButton);
+        testing::click(utility, button);
         QMessageBox* box = expectMessage(QStringLiteral("File Access Error"),
                                          exclusiveAccessText(static_cast<int>(ErrorCode::FileLocked)));
         QVERIFY(box);
-        saveShot(*testing::waitForWindow(progress), QStringLiteral("progreso"));
+        if (button == BuildButton)
+            saveShot(*testing::waitForWindow(progress), QStringLiteral("progreso"));
         testing::answerMessage(box, ui::ButtonOk);
         QVERIFY(testing::waitForWindowClosed(progress));
 
         QCOMPARE(versionSum(database(), "lineas"), versions);
         QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("?"));
 
-        // Once the other window has closed the file, the same press rebuilds it.
+        // Once the other window has closed the file, the same press does its work.
         testing::waitForWindow(holder)->post(ui::EventKind::CloseDown);
         QVERIFY(testing::waitForWindowClosed(holder));
-        QVERIFY(runAction(BuildButton));
+        QVERIFY(runAction(button));
         QVERIFY(!testing::waitForMessage({}, 200));
         QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("5"));
-        QVERIFY(versionSum(database(), "lineas") > versions);
+        if (button == BuildButton) // a rebuild of the keys counts every record's version up
+            QVERIFY(versionSum(database(), "lineas") > versions);
     }
 
     void actionsApplyToMarkedRowsOrTheHighlightedOne_data() {
