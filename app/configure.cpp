@@ -75,7 +75,7 @@ ui::ControlLayout advertLine(int index) {
     const bool heading = index == 0;
     return {.number = ConfigureFirstAdvertLine + index,
             .kind = ui::ControlKind::String,
-            .at = {heading ? 12 : 22, 40 + 11 * index + (heading ? 0 : 3), 220, 10},
+            .at = {heading ? 12 : 22, 34 + 10 * index + (heading ? 0 : 3), 220, 10},
             .text = QString::fromUtf8(advertLines[index]),
             .textColour = heading ? QColor(128, 0, 0) : QColor(0, 64, 128),
             .font = {.family = QStringLiteral("Verdana"), .bold = heading, .italic = !heading},
@@ -92,7 +92,10 @@ ui::WindowLayout buildLayout() {
         .size = {272, 176},
         .resizable = false,
         .controls = {
-            {.number = ConfigureSheet, .kind = ControlKind::Sheet, .at = {4, 4, 264, 146}},
+            {.number = ConfigureSheet,
+             .kind = ControlKind::Sheet,
+             .at = {4, 4, 264, 146},
+             .noHighlight = true},
             {.number = ConfigureCompanyTab,
              .kind = ControlKind::Tab,
              .text = QStringLiteral("Información Empresa"),

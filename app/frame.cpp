@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -30,6 +31,8 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <coroutine>
@@ -148,7 +151,7 @@ public:
             area_->setPicture(QPixmap(background));
         buildMenus();
         statusBar()->showMessage(QString());
-        resize(ui::DialogUnits::standard().toPixels(ui::DialogSize{520, 340}));
+        setDesignedGeometry();
     }
 
     QMdiArea* area() const { return area_; }
@@ -160,6 +163,18 @@ protected:
     }
 
 private:
+    // Before a placement is kept: most of the screen, centred on it.
+    void setDesignedGeometry() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) {
+            resize(ui::DialogUnits::standard().toPixels(ui::DialogSize{520, 340}));
+            return;
+        }
+        const QRect available = screen->availableGeometry();
+        const QSize size = available.size() * 0.9;
+        setGeometry(QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    }
+
     void buildMenus() {
         QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
         file->setToolTipsVisible(true);
@@ -209,6 +224,10 @@ private:
         auto* dialog = new QPrintDialog(&printer_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Print Setup"));
+        // The printer is chosen here, not used: the accepting button says so.
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
+                accept->setText(QStringLiteral("OK"));
         dialog->open();
     }
 

@@ -32,17 +32,20 @@ constexpr std::array<Document, 3> documents{{
 
 const ui::WindowLayout& informacionLayout() {
     static const ui::WindowLayout layout = [] {
-        ui::WindowLayout built{
-            .caption = QStringLiteral("Información"),
-            .size = {400, 238},
-            .resizable = false,
-            .controls = {
-                {.number = InformacionSheet, .kind = ui::ControlKind::Sheet, .at = {4, 4, 392, 208}},
-                {.number = InformacionCloseButton,
-                 .kind = ui::ControlKind::Button,
-                 .at = {324, 218, 72, 16},
-                 .text = QStringLiteral("&Cerrar")},
-            }};
+        ui::WindowLayout built{.caption = QStringLiteral("Información"),
+                               .icon = QStringLiteral("~Idea1.ico"),
+                               .size = {400, 238},
+                               .resizable = false,
+                               .controls = {
+                                   {.number = InformacionSheet,
+                                    .kind = ui::ControlKind::Sheet,
+                                    .at = {4, 4, 392, 208},
+                                    .noHighlight = true},
+                                   {.number = InformacionCloseButton,
+                                    .kind = ui::ControlKind::Button,
+                                    .at = {324, 218, 72, 16},
+                                    .text = QStringLiteral("&Cerrar")},
+                               }};
         for (const Document& document : documents) {
             built.controls.push_back({.number = document.tab,
                                       .kind = ui::ControlKind::Tab,
@@ -53,7 +56,8 @@ const ui::WindowLayout& informacionLayout() {
                                       .at = {4, 4, 380, 184},
                                       .font = {.family = QStringLiteral("FixedSys")},
                                       .format = QStringLiteral("1020L(2)@s255@"),
-                                      .parent = document.tab});
+                                      .parent = document.tab,
+                                      .noHighlight = true});
         }
         return built;
     }();
@@ -63,6 +67,7 @@ const ui::WindowLayout& informacionLayout() {
 const ui::WindowLayout& progressLayout() {
     static const ui::WindowLayout layout{
         .caption = QStringLiteral("Progress..."),
+        .icon = QStringLiteral("~Idea1.ico"),
         .size = {150, 62},
         .dialog = true,
         .controls = {
@@ -171,6 +176,8 @@ public:
 
 protected:
     Task<> firstRefresh() override { co_await refreshDocuments(); }
+    // The text of the first tab, ready for the arrow and page keys.
+    int firstControl() const override { return LicenceList; }
     Task<> refresh() override { co_await refreshDocuments(); }
 
 private:

@@ -24,6 +24,7 @@ const ui::WindowLayout& aperturaLayout() {
     using ui::ControlKind;
     static const ui::WindowLayout layout{
         .caption = QStringLiteral("Apertura de Operaciones Diarias"),
+        .icon = QStringLiteral("Clearq.ico"),
         .size = {164, 58},
         .dialog = true,
         .controls = {
