@@ -134,12 +134,12 @@ bool programMustEnd() {
 Proc ArreglarArchivos() {
     using namespace maintenance;
     programEnds = false;
-    MaintenanceList rows = maintenanceRows();
     const QString marker = storage::crashMarker();
     if (!marker.isEmpty()) {
         co_await offerFixAfterCrash(marker);
         co_return;
     }
+    MaintenanceList rows = maintenanceRows();
     ui::Window window(QString::fromLatin1(procedureName), maintenanceLayout());
     ui::ListControl& list = window.list(FileListControl);
     ui::FocusHighlight highlight;
