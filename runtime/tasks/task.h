@@ -2,7 +2,8 @@
 // The coroutine type of procedures. A procedure is `orv::Proc Name()`; calling another procedure
 // is `co_await Other();`, which runs it in the caller's task and resumes the caller when it
 // returns. A Task starts only when awaited (or when startTask() runs it on a task of its own);
-// destroying a Task that has not finished destroys its suspended frames, innermost last.
+// destroying a Task that has not finished destroys its suspended frames: the callee a frame is
+// suspended in goes before that frame's own locals, so locals go innermost procedure first.
 //
 // An exception escaping a procedure travels to the procedure that awaited it, as from a plain
 // function call; one escaping the task's first procedure is reported and ends that task.

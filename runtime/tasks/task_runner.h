@@ -10,8 +10,9 @@
 // window then delivers its close-down event, and so on up to the task's first procedure. Message
 // boxes awaited by a closing task answer at once with their escape answer. A procedure that waits
 // on a window again after its close-down event gets TaskCancelled thrown from the wait, which
-// ends the task without running the remaining exit steps (a procedure that ignores close-down
-// cannot keep the program from ending).
+// ends the task (a procedure that ignores close-down cannot keep the program from ending): the
+// exception unwinds every procedure of the task, so exit steps that run from destructors (the
+// procedure skeleton's) still run, innermost procedure first; code after the waits does not.
 
 #include "tasks/task.h"
 #include "tasks/task_context.h"
@@ -78,9 +79,14 @@ struct OtherTasksEnded {
 };
 OtherTasksEnded closeDownOtherTasks();
 
-// Destroys every task's suspended frames without resuming them (their destructors run, their
-// exit steps do not). For the end of the run, while the QApplication still exists; connected to
-// QCoreApplication::aboutToQuit by the first startTask().
+// Destroys every task's suspended frames without resuming them: no code after a suspended wait
+// runs, but the destructors of every procedure's locals do, innermost procedure first, each task
+// switched in while its frames go (its task-private objects and locals in place). Exit steps
+// that run from destructors therefore do run here: the procedure skeleton's (releasing its files,
+// saving its placement while its window is still open, setting SharedResponse, closing its
+// window); exit code written after a procedure's event loop does not. For the end of the run,
+// while the QApplication still exists; connected to QCoreApplication::aboutToQuit by the first
+// startTask().
 void destroyAllTasks();
 
 // One instance per name across tasks (the main menu, the cash register): the claim is held by

@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include <array>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 using namespace orv;
 
@@ -108,6 +110,34 @@ struct DestructorFlag {
 Proc holdResource(Gate& gate, bool& destroyed) {
     DestructorFlag resource{&destroyed};
     co_await gate;
+}
+
+// What a destructor saw when it ran: whose exit work it was, in which task, and the task's
+// record buffer.
+struct ExitSeen {
+    QString procedure;
+    TaskId task = 0;
+    int buffer = 0;
+};
+
+// An exit step run from a destructor, as the procedure skeleton runs its own.
+struct ExitStepGuard {
+    QString procedure;
+    std::vector<ExitSeen>* seen;
+    ~ExitStepGuard() { seen->push_back({procedure, currentTask().id(), recordBuffer[2]}); }
+};
+
+Proc innerWithExitStep(Gate& gate, std::vector<ExitSeen>& seen, bool& codeAfterWaitRan) {
+    ExitStepGuard guard{"inner", &seen};
+    co_await gate;
+    codeAfterWaitRan = true;
+}
+
+Proc outerWithExitStep(Gate& gate, int mark, std::vector<ExitSeen>& seen, bool& codeAfterWaitRan) {
+    recordBuffer[2] = mark;
+    ExitStepGuard guard{"outer", &seen};
+    co_await innerWithExitStep(gate, seen, codeAfterWaitRan);
+    codeAfterWaitRan = true;
 }
 
 Proc claimAndWait(Gate& gate, QString name, bool& claimed) {
@@ -257,6 +287,32 @@ private slots:
         destroyAllTasks();
         QVERIFY(destroyed);
         QVERIFY(runningTasks().empty());
+    }
+
+    void destroyAllTasksRunsDestructorExitStepsInEachTask() {
+        Gate gateA, gateB;
+        std::vector<ExitSeen> seen;
+        bool codeAfterWaitRan = false;
+        recordBuffer[2] = 99;
+        TaskId a = startTask("A", [&] { return outerWithExitStep(gateA, 5, seen, codeAfterWaitRan); });
+        TaskId b = startTask("B", [&] { return outerWithExitStep(gateB, 6, seen, codeAfterWaitRan); });
+        QVERIFY(QTest::qWaitFor([&] { return gateA.waiter && gateB.waiter; }, 2000));
+
+        destroyAllTasks();
+        QVERIFY(!codeAfterWaitRan);
+        QCOMPARE(seen.size(), std::size_t(4));
+        for (std::size_t task = 0; task < 2; ++task) {
+            const ExitSeen& inner = seen[2 * task];
+            const ExitSeen& outer = seen[2 * task + 1];
+            QCOMPARE(inner.procedure, QString("inner"));
+            QCOMPARE(outer.procedure, QString("outer"));
+            QCOMPARE(inner.task, outer.task);
+            QCOMPARE(inner.buffer, inner.task == a ? 5 : 6);
+            QCOMPARE(outer.buffer, inner.buffer);
+        }
+        QCOMPARE(std::set<TaskId>({seen[0].task, seen[2].task}), std::set<TaskId>({a, b}));
+        QCOMPARE(currentTask().id(), TaskId(0));
+        QCOMPARE(recordBuffer[2], 99);
     }
 
     void oneInstancePerNameUntilTheHolderEnds() {
