@@ -7,6 +7,9 @@
 #include "tasks/task_runner.h"
 #include "ui/list_control.h"
 
+#include <QProgressBar>
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -150,6 +153,14 @@ private:
     int top_ = 0;
 };
 
+// The progress window in the middle of the viewer it reads for.
+void centreOver(ui::Window& progress, const ui::Window& viewer) {
+    QWidget* frame = progress.frameWidget();
+    const QWidget* over = viewer.frameWidget();
+    if (frame && over && frame->parentWidget() == over->parentWidget())
+        frame->move(over->geometry().center() - QPoint(frame->width() / 2, frame->height() / 2));
+}
+
 class InformacionProcedure : public Procedure {
 public:
     InformacionProcedure() : Procedure(QStringLiteral("Informacion"), informacionLayout()) {}
@@ -214,7 +225,10 @@ private:
         ui::Window progress(QStringLiteral("Progress"), progressLayout());
         progress.setCaption(QStringLiteral("Reading File"));
         progress.control(ProgressText).setText(QStringLiteral("0% Completed"));
+        if (auto* bar = qobject_cast<QProgressBar*>(progress.control(ProgressBar).widget()))
+            bar->setTextVisible(false); // the percentage is the text below it
         progress.open();
+        centreOver(progress, list.window());
         progress.setTimer(1);
         int shown = 0;
         for (;;) {
