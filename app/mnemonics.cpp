@@ -93,15 +93,15 @@ std::vector<Target> targetsOf(ui::Window& window, QChar letter) {
     return targets;
 }
 
-// The program window that has the keyboard focus; nullptr when it is not in one (a message box,
-// the frame itself).
-ui::Window* focusedWindow() {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
+// The program window the key was sent to (the one holding the focus widget); nullptr when it is
+// not in one: a message box, an open menu, the frame itself.
+ui::Window* receivingWindow(QObject* receiver) {
+    auto* widget = static_cast<QWidget*>(receiver);
+    if (QApplication::activePopupWidget())
         return nullptr;
     for (ui::Window* window : ui::openWindows()) {
         QWidget* frame = window->frameWidget();
-        if (frame && (frame == focus || frame->isAncestorOf(focus)))
+        if (frame && (frame == widget || frame->isAncestorOf(widget)))
             return window;
     }
     return nullptr;
@@ -186,7 +186,7 @@ protected:
         const QChar letter = pressedLetter(key);
         if (letter.isNull())
             return false;
-        ui::Window* window = focusedWindow();
+        ui::Window* window = receivingWindow(watched);
         if (!window || alertedBy(*window, key))
             return false;
         const std::vector<Target> targets = targetsOf(*window, letter);

@@ -4,6 +4,7 @@
 #include "app/courtesy.h"
 #include "app/frame.h"
 #include "app/help_window.h"
+#include "app/menu.h"
 #include "app/menu_procedures.h"
 #include "app/startup.h"
 #include "app_fixture.h"
@@ -13,6 +14,7 @@
 #include "data/transa.h"
 #include "data/venta.h"
 #include "framework/reports/company_heading.h"
+#include "framework/requests.h"
 #include "profile/folders.h"
 #include "storage/crash_marker.h"
 #include "store/store.h"
@@ -109,6 +111,12 @@ Proc startUpWithStandIn() {
     co_await startUp(&maintenanceStandIn);
 }
 
+// A caller that asks for the menu as a selection: the one-instance rule does not apply to it.
+Proc menuAsSelection() {
+    SharedRequest = RequestSelect;
+    co_await MenuPtoVta();
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -191,6 +199,18 @@ private slots:
         QCOMPARE(tasksNamed(QStringLiteral("MenuPtoVta")), 1);
         QMdiArea* area = runningFrame()->findChild<QMdiArea*>();
         QTRY_COMPARE(area->activeSubWindow(), qobject_cast<QMdiSubWindow*>(menu().frameWidget()));
+        QVERIFY(closeProgram(program));
+    }
+
+    void calledWithRequestSelectTheMenuOpensBesideTheRunningOne() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        startProcedure(QStringLiteral("Selection"), &menuAsSelection);
+        QTRY_COMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 2);
+        frameAction(QStringLiteral("&Punto de Venta"))->trigger();
+        QTest::qWait(200);
+        QCOMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 2);
         QVERIFY(closeProgram(program));
     }
 
