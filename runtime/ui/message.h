@@ -8,7 +8,7 @@
 //                                  .defaultButton = ui::ButtonYes};
 //   int answer = co_await ui::message(question);
 //
-// The spec is a named object on purpose: GCC 12 destroys a braced temporary that is built inside
+// The MessageSpec is a named object on purpose: GCC 12 destroys a braced temporary that is built inside
 // a co_await expression twice (`co_await ui::message({...})` frees its texts twice), so message()
 // refuses a braced list at compile time; never write `ui::message(ui::MessageSpec{...})` either.
 //
@@ -101,7 +101,7 @@ template <class Spec>
 
 // The escape answer of a set of buttons (see above); 0 when the box cannot be escaped.
 int escapeAnswer(int buttons);
-// The button that has the focus on opening: the spec's default when it is one of its buttons.
+// The button that has the focus on opening: the MessageSpec's default when it is one of its buttons.
 int defaultAnswer(const MessageSpec& spec);
 
 // The final box of an unrecoverable error: caption "Halt", `text`, an OK button; when it is
