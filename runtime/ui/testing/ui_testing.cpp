@@ -4,8 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -45,8 +49,47 @@ QMessageBox* newestBox(const QString& caption) {
 
 } // namespace
 
+namespace {
+
+// How often a wait looks at its condition when no event comes: the longest a condition that
+// changes without an event (another thread, another process's file) goes unseen.
+constexpr int recheckMs = 5;
+
+// Handles what is queued, then sleeps in the event loop until the next event or `ms` at most;
+// deferred deletions run as in a wait of QTest.
+void processEventsOnce(int ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (ms <= 0)
+        return;
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(ms);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    return QTest::qWaitFor(condition, timeoutMs);
+    if (condition())
+        return true;
+    QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    for (;;) {
+        processEventsOnce(int(std::min<qint64>(deadline.remainingTime(), recheckMs)));
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+void processEventsFor(int ms) {
+    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    do
+        processEventsOnce(int(std::min<qint64>(deadline.remainingTime(), recheckMs)));
+    while (!deadline.hasExpired());
 }
 
 Window* waitForWindow(const QString& procedure, int timeoutMs) {

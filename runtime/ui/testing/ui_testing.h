@@ -1,8 +1,10 @@
 #pragma once
 // Test access to a running program's windows: find a window by procedure name and a control by
 // number, read its state, drive it with real key presses and clicks (QTest), wait for windows and
-// message boxes to appear, and photograph any window. Waiting spins the event loop (QTest::qWait),
-// which test code may do and program code never does.
+// message boxes to appear, and photograph any window. Waiting spins the event loop, which test
+// code may do and program code never does: it handles events as they come (never sleeping while
+// one is queued, so timers are on time) and looks at its condition after each and every few
+// milliseconds.
 
 #include "ui/control.h"
 #include "ui/message.h"
@@ -12,6 +14,8 @@
 #include <QString>
 
 #include <Qt>
+
+#include <functional>
 
 class QMessageBox;
 class QWidget;
@@ -28,6 +32,8 @@ bool waitForWindowClosed(const QString& procedure, int timeoutMs = defaultTimeou
 bool waitForAllTasksEnded(int timeoutMs = defaultTimeoutMs);
 // Spins the event loop until `condition` holds; false on timeout.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = defaultTimeoutMs);
+// Handles events for `ms` milliseconds (QTest::qWait without its sleeps).
+void processEventsFor(int ms);
 
 // The control `number` of the newest window of `procedure`; throws std::runtime_error when the
 // window or the control does not exist.

@@ -128,6 +128,19 @@ QMenu* visibleMenu() {
     return nullptr;
 }
 
+// Gives up the rest of the task's turn: the task goes on at the next turn of the event loop.
+struct NextTurn {
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) { resumeLater(currentTask(), waiter); }
+    void await_resume() const {}
+};
+
+Proc takeTurns(int turns, int* taken) {
+    NextTurn turn;
+    for (*taken = 0; *taken < turns; ++*taken)
+        co_await turn;
+}
+
 Window& openRecorded(const QString& name, const WindowLayout& layout, Script& script) {
     startTask(name, [name, layout, &script] { return recordEvents(name, layout, &script); });
     Window* window = t::waitForWindow(name);
@@ -645,6 +658,15 @@ private slots:
         window.setPlacement({.normal = {30, 20, 50, 20}});
         QCOMPARE(window.placement().normal.width, 200);
         QCOMPARE(window.placement().normal.height, 90);
+    }
+
+    // A wait handles each event as it comes: a task that needs one turn of the event loop per
+    // step is followed step by step, not one step per pause (300 pauses would exceed the time).
+    void waitsFollowEventsWithoutPausing() {
+        int taken = 0;
+        startTask("Turns", [&taken] { return takeTurns(300, &taken); });
+        QVERIFY(t::waitUntil([&] { return taken == 300; }, 1500));
+        QVERIFY(t::waitForAllTasksEnded());
     }
 
     void dialogUnitsRoundTrip() {
