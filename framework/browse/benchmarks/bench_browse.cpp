@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,6 +32,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -45,7 +48,7 @@ namespace {
 constexpr int ListControl = 1;
 constexpr int ChangeButton = 4;
 constexpr std::size_t NameWidth = 40;
-const std::vector<std::int64_t> Sizes{10000, 1000000};
+const std::vector<std::int64_t> Sizes{10000, 100000, 1000000};
 QString programFolder;
 
 // ---- the files -----------------------------------------------------------------------------------
@@ -164,6 +167,12 @@ template <class T> T runNow(Task<T> task) {
     if (!task.done())
         throw std::logic_error("a browse step waited");
     return task.handle().promise().take();
+}
+
+// What the event loop does between two of the user's events (painting the list, the window's
+// own housekeeping); without it Qt's posted events would pile up.
+void betweenEvents() {
+    QCoreApplication::processEvents();
 }
 
 struct BrowseWindow {
@@ -312,31 +321,92 @@ struct Session {
 };
 
 std::unique_ptr<Session> session;
-std::map<std::int64_t, long> peakKilobytes;
 
 Session& sessionFor(std::int64_t suppliers) {
     if (!session || session->suppliers != suppliers) {
-        if (session) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            peakKilobytes[session->suppliers] = usage.ru_maxrss;
-        }
         session.reset();
         session = std::make_unique<Session>(suppliers);
     }
     return *session;
 }
 
+// ---- memory --------------------------------------------------------------------------------------
+
+constexpr const char* MemoryWalkOption = "--memory-walk";
+
+// The process's own peak memory in KiB: VmHWM of /proc/self/status. (ru_maxrss would do as well
+// but for a process started by another: Linux carries the starter's peak across exec.)
+long ownPeakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+// Browses the whole file (every page from the first to the last, a locator keystroke per letter,
+// thumb drags, refreshes after updates) and prints the process's peak memory: ru_maxrss, then
+// VmHWM, in KiB.
+void walkWholeFile(std::int64_t suppliers) {
+    Session& s = sessionFor(suppliers);
+    BrowseWindow& list = *s.window;
+    for (std::int64_t page = 0; page < suppliers / s.rows(); ++page) {
+        list.handle(ui::EventKind::ScrollPageDown);
+        betweenEvents();
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        list.browse->setLocator({}, 0);
+        list.handle(ui::EventKind::AlertKey, ListControl, letter, 0, QString(QLatin1Char(letter)));
+        betweenEvents();
+    }
+    for (int position = 2; position < 100; ++position) {
+        list.handle(ui::EventKind::ScrollDrag, ListControl, 0, position);
+        betweenEvents();
+    }
+    for (int update = 0; update < 100; ++update) {
+        list.handle(ui::EventKind::Accepted, ChangeButton);
+        betweenEvents();
+    }
+    session.reset();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld %ld\n", usage.ru_maxrss, ownPeakKilobytes());
+}
+
+// Each size walked by a process of its own, started before this one has grown.
+QStringList walkEverySize(const char* program) {
+    QStringList peaks;
+    for (std::int64_t suppliers : Sizes) {
+        QProcess walk;
+        walk.start(QString::fromLocal8Bit(program),
+                   {QString::fromLatin1(MemoryWalkOption), QString::number(suppliers)});
+        walk.waitForFinished(-1);
+        const QList<QByteArray> values = walk.readAllStandardOutput().trimmed().split(' ');
+        peaks.append(QStringLiteral("  %1 suppliers: ru_maxrss %2 KiB, VmHWM %3 KiB")
+                         .arg(suppliers, 9)
+                         .arg(QString::fromLatin1(values.value(0)), 7)
+                         .arg(QString::fromLatin1(values.value(1)), 7));
+    }
+    return peaks;
+}
+
 // Every iteration moves on from where the last one stopped; near the end of the file the list is
-// taken back (not timed) to where the walk starts.
+// taken back (not timed) to where the walk starts. The event loop gets its turn now and then,
+// outside the time measured.
 template <class Step, class Restart>
 void walk(benchmark::State& state, std::int64_t steps, Step step, Restart restart) {
     std::int64_t done = steps;
     for (auto _ : state) {
-        if (done >= steps) {
+        if (done >= steps || done % 64 == 0) {
             state.PauseTiming();
-            restart();
-            done = 0;
+            betweenEvents();
+            if (done >= steps) {
+                restart();
+                done = 0;
+            }
             state.ResumeTiming();
         }
         step();
@@ -344,10 +414,13 @@ void walk(benchmark::State& state, std::int64_t steps, Step step, Restart restar
     }
 }
 
+template <class Step> void repeat(benchmark::State& state, Step step) {
+    walk(state, std::numeric_limits<std::int64_t>::max(), step, [] {});
+}
+
 void firstPageEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
-    for (auto _ : state)
-        list.handle(ui::EventKind::ScrollTop);
+    repeat(state, [&] { list.handle(ui::EventKind::ScrollTop); });
 }
 
 void firstPageRaw(benchmark::State& state) {
@@ -409,16 +482,17 @@ QString randomLetter(std::mt19937_64& random) {
     return QString(QChar(u'A' + static_cast<int>(random() % 26)));
 }
 
+// A first letter typed into the empty locator.
+void typeLetter(BrowseWindow& list, std::mt19937_64& random) {
+    list.browse->setLocator({}, 0);
+    const QString letter = randomLetter(random);
+    list.handle(ui::EventKind::AlertKey, ListControl, letter[0].unicode(), 0, letter);
+}
+
 void locatorEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
     std::mt19937_64 random(7);
-    for (auto _ : state) {
-        state.PauseTiming();
-        list.browse->setLocator({}, 0);
-        const QString letter = randomLetter(random);
-        state.ResumeTiming();
-        list.handle(ui::EventKind::AlertKey, ListControl, letter[0].unicode(), 0, letter);
-    }
+    repeat(state, [&] { typeLetter(list, random); });
 }
 
 void locatorRaw(benchmark::State& state) {
@@ -428,17 +502,17 @@ void locatorRaw(benchmark::State& state) {
         benchmark::DoNotOptimize(s.raw->from(nameKey(randomLetter(random)), s.rows()));
 }
 
-// The keystroke as the user sees it: the engine's step and the list painted.
+// The keystroke as the user sees it: the engine's step and the list painted, once the event loop
+// has had its turn after the previous one.
 void locatorRepaintedEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
     std::mt19937_64 random(7);
     QWidget* widget = list.browse->list().widget();
     for (auto _ : state) {
         state.PauseTiming();
-        list.browse->setLocator({}, 0);
-        const QString letter = randomLetter(random);
+        betweenEvents();
         state.ResumeTiming();
-        list.handle(ui::EventKind::AlertKey, ListControl, letter[0].unicode(), 0, letter);
+        typeLetter(list, random);
         widget->repaint();
     }
 }
@@ -454,14 +528,12 @@ void listSetRowsEngine(benchmark::State& state) {
             cells.append(control.cell(row, column));
         rows.push_back(cells);
     }
-    for (auto _ : state)
-        control.setRows(rows);
+    repeat(state, [&] { control.setRows(rows); });
 }
 
 void thumbDragEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
-    for (auto _ : state)
-        list.handle(ui::EventKind::ScrollDrag, ListControl, 0, 50);
+    repeat(state, [&] { list.handle(ui::EventKind::ScrollDrag, ListControl, 0, 50); });
 }
 
 void thumbDragRaw(benchmark::State& state) {
@@ -479,8 +551,7 @@ void thumbDragRaw(benchmark::State& state) {
 void refreshAfterUpdateEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
     list.handle(ui::EventKind::ScrollDrag, ListControl, 0, 50);
-    for (auto _ : state)
-        list.handle(ui::EventKind::Accepted, ChangeButton);
+    repeat(state, [&] { list.handle(ui::EventKind::Accepted, ChangeButton); });
 }
 
 void refreshAfterUpdateRaw(benchmark::State& state) {
@@ -497,6 +568,8 @@ void refreshAfterUpdateRaw(benchmark::State& state) {
 
 // ---- the report of pairs -------------------------------------------------------------------------
 
+// Each pair with its ratio; beside it the step without the list's own share (listSetRows of the
+// same size), which is the list control's work rather than the engine's.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -506,18 +579,23 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "step (suppliers)", "browse us", "raw us", "ratio");
+        std::printf("\n%-30s %10s %10s %7s %14s %7s\n", "step (suppliers)", "browse us", "raw us", "ratio",
+                    "without list", "ratio");
         for (const auto& [name, engineTime] : times_) {
             const std::size_t at = name.find("Engine");
-            if (at == std::string::npos)
+            if (at == std::string::npos || name.rfind("listSetRows", 0) == 0)
                 continue;
-            const std::string label = name.substr(0, at) + name.substr(at + 6);
-            const auto raw = times_.find(name.substr(0, at) + "Raw" + name.substr(at + 6));
-            if (raw == times_.end())
-                std::printf("%-32s %12.2f %12s %8s\n", label.c_str(), engineTime, "-", "-");
-            else
-                std::printf("%-32s %12.2f %12.2f %8.2f\n", label.c_str(), engineTime, raw->second,
-                            engineTime / raw->second);
+            const std::string size = name.substr(at + 6);
+            const std::string label = name.substr(0, at) + size;
+            const auto raw = times_.find(name.substr(0, at) + "Raw" + size);
+            const auto list = times_.find("listSetRowsEngine" + size);
+            if (raw == times_.end() || list == times_.end()) {
+                std::printf("%-30s %10.2f\n", label.c_str(), engineTime);
+                continue;
+            }
+            const double without = engineTime - list->second;
+            std::printf("%-30s %10.2f %10.2f %7.2f %14.2f %7.2f\n", label.c_str(), engineTime, raw->second,
+                        engineTime / raw->second, without, without / raw->second);
         }
     }
 
@@ -542,7 +620,13 @@ int main(int argc, char** argv) {
     QTemporaryDir configuration;
     qputenv("ORVANEL_CONFIG_DIR", configuration.path().toUtf8());
     programFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    if (argc == 3 && std::string(argv[1]) == MemoryWalkOption) {
+        QApplication application(argc, argv);
+        walkWholeFile(std::stoll(argv[2]));
+        return 0;
+    }
     makeFiles();
+    const QStringList peaks = walkEverySize(argv[0]);
 
     QApplication application(argc, argv);
     for (std::int64_t suppliers : Sizes) {
@@ -559,14 +643,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::int64_t last = session ? session->suppliers : 0;
     session.reset();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    if (last)
-        peakKilobytes[last] = usage.ru_maxrss;
-    std::printf("\npeak memory (ru_maxrss) after browsing\n");
-    for (const auto& [suppliers, kilobytes] : peakKilobytes)
-        std::printf("  %9lld suppliers: %8ld KiB\n", static_cast<long long>(suppliers), kilobytes);
     benchmark::Shutdown();
+    std::printf("\npeak memory of a process that browses the whole file\n%s\n",
+                qPrintable(peaks.join(u'\n')));
 }
