@@ -56,6 +56,10 @@ public:
     // Check box (0/1), spin box, progress bar.
     virtual int value() const;
     virtual void setValue(int value);
+    // Spin box, progress bar: value() runs from `low` to `high` from now on, and a value outside
+    // is brought to the nearer end (raising no event). A range whose `high` is not above `low`
+    // holds `low` alone; a progress bar then shows empty, never a busy bar.
+    virtual void setRange(int low, int high);
     // 1-based: the tab of a sheet, the option of a group, the item of a drop-down, the highlighted
     // row of a list; 0 none.
     virtual int choice() const;

@@ -141,6 +141,7 @@ int Control::value() const {
     return 0;
 }
 void Control::setValue(int) {}
+void Control::setRange(int, int) {}
 int Control::choice() const {
     return 0;
 }
@@ -574,6 +575,11 @@ public:
         if (box_)
             box_->setValue(value);
     }
+    void setRange(int low, int high) override {
+        ProgramChange change(programChange_);
+        if (box_)
+            box_->setRange(low, std::max(low, high));
+    }
     void setReadOnly(bool readOnly) override {
         Control::setReadOnly(readOnly);
         if (box_)
@@ -731,24 +737,36 @@ private:
     QString name_;
 };
 
+// The bar keeps its range itself: a bar whose minimum and maximum are both 0 would show as busy,
+// so a range of one value is given to the widget one step wider.
 class ProgressControl : public Control {
 public:
     ProgressControl(Window& window, const ControlLayout& layout, QProgressBar* bar)
         : Control(window, layout, bar), bar_(bar) {
         bool ranged = layout.high > layout.low;
-        bar->setRange(ranged ? layout.low : 0, ranged ? layout.high : 100);
-        bar->setValue(bar->minimum());
+        setRange(ranged ? layout.low : 0, ranged ? layout.high : 100);
         bar->setFocusPolicy(Qt::NoFocus);
         applyColours();
     }
     int value() const override { return bar_ ? bar_->value() : 0; }
     void setValue(int value) override {
         if (bar_)
-            bar_->setValue(value);
+            bar_->setValue(std::clamp(value, low_, high_));
+    }
+    void setRange(int low, int high) override {
+        low_ = low;
+        high_ = std::max(low, high);
+        if (!bar_)
+            return;
+        int shown = bar_->value();
+        bar_->setRange(low_, high_ > low_ ? high_ : low_ + 1);
+        setValue(shown);
     }
 
 private:
     QPointer<QProgressBar> bar_;
+    int low_ = 0;
+    int high_ = 0;
 };
 
 template <class C, class W>

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
 
@@ -667,6 +668,50 @@ private slots:
         startTask("Turns", [&taken] { return takeTurns(300, &taken); });
         QVERIFY(t::waitUntil([&] { return taken == 300; }, 1500));
         QVERIFY(t::waitForAllTasksEnded());
+    }
+
+    void programSetsTheRange_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("valueAfter"); // the value 50 set before, brought into the range
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("valueSet");
+        QTest::newRow("progress: value inside stays")
+            << int(ControlKind::ProgressBar) << 0 << 200 << 50 << 150 << 150;
+        QTest::newRow("progress: value above the new end")
+            << int(ControlKind::ProgressBar) << 0 << 20 << 20 << 25 << 20;
+        QTest::newRow("progress: value below the new start")
+            << int(ControlKind::ProgressBar) << 60 << 80 << 60 << 10 << 60;
+        QTest::newRow("progress: an empty job") << int(ControlKind::ProgressBar) << 0 << 0 << 0 << 1 << 0;
+        QTest::newRow("spin: value above the new end") << int(ControlKind::SpinBox) << 1 << 9 << 9 << 12 << 9;
+        QTest::newRow("spin: reversed range holds the low end")
+            << int(ControlKind::SpinBox) << 70 << 3 << 70 << 71 << 70;
+    }
+    void programSetsTheRange() {
+        QFETCH(int, kind);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, valueAfter);
+        QFETCH(int, set);
+        QFETCH(int, valueSet);
+        Script script;
+        WindowLayout layout{.caption = "Rango",
+                            .size = {120, 40},
+                            .controls = {{.number = 1, .kind = ControlKind(kind), .at = {4, 4, 100, 12}}}};
+        script.prepare = [](Window& window) { window.control(1).setValue(50); };
+        Window& window = openRecorded("Rango", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Opened));
+        Control& control = window.control(1);
+        QCOMPARE(control.value(), 50);
+        control.setRange(low, high);
+        QCOMPARE(control.value(), valueAfter);
+        control.setValue(set);
+        QCOMPARE(control.value(), valueSet);
+        if (auto* bar = qobject_cast<QProgressBar*>(control.widget()))
+            QVERIFY(bar->maximum() > bar->minimum()); // never the busy bar
+        t::processEventsFor(20);
+        QVERIFY(!script.saw(EventKind::NewSelection));
     }
 
     void dialogUnitsRoundTrip() {
