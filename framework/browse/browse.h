@@ -250,7 +250,7 @@ public:
     int currentRow() const; // 1-based; 0 when the page is empty
     int sortOrder() const;  // 1-based; 0 before the first refresh
     int thumb() const;      // 0..101
-    // The active order's stops; empty when it has no distribution or it was not computed yet.
+    // The active order's stops; null when it has no distribution or it was not computed yet.
     const Distribution* distribution() const;
     // Entry `row` (1-based): its position string, and its page-queue field `name`
     // ("BRW1::PRO:NOMBRE") as a value.

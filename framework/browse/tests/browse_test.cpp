@@ -73,9 +73,14 @@ Proc Updateproveedo() {
 
 browse::Browse* running = nullptr; // the browse of the open window
 
-Task<bool> noteBrowse(browse::Browse& browse, const ui::Event&) {
+constexpr int CloseTheFile = 9; // a posted event that takes the file away from under the list
+
+Task<bool> noteBrowse(browse::Browse& browse, const ui::Event& event) {
     running = &browse;
-    co_return false;
+    if (!event.is(ui::EventKind::Posted) || event.value != CloseTheFile)
+        co_return false;
+    store::close(data::proveedoFile);
+    co_return true;
 }
 
 browse::BrowseProcedure supplierBrowse() {
@@ -227,7 +232,21 @@ browse::BrowseProcedure selectBrowse() {
     return procedure;
 }
 
+// The supplier list with a filter text that does not parse.
+const QString BadFilterName = QStringLiteral("FiltroMalo");
+
+browse::BrowseProcedure badFilterBrowse() {
+    browse::BrowseProcedure procedure = supplierBrowse();
+    procedure.procedure = BadFilterName;
+    procedure.browse.orders.front().filter = QStringLiteral("UPPER(pro:NOMBRE = 'A'");
+    procedure.browse.listFormats.reset();
+    return procedure;
+}
+
 const browse::BrowseProcedure& procedureNamed(const QString& name) {
+    static const browse::BrowseProcedure badFilter = badFilterBrowse();
+    if (name == BadFilterName)
+        return badFilter;
     static const browse::BrowseProcedure invoices = invoiceBrowse(true);
     static const browse::BrowseProcedure rangeOnly = invoiceBrowse(false);
     static const browse::BrowseProcedure select = selectBrowse();
@@ -396,6 +415,8 @@ private slots:
     void selection();
     void listFormatsWithF8();
     void resizeChangesTheRows();
+    void filterThatDoesNotParse();
+    void readFailureClosesTheList();
     void childListReadsOnlyItsRange_data();
     void childListReadsOnlyItsRange();
     void sheetChoosesTheOrder();
@@ -697,6 +718,43 @@ void BrowseTest::resizeChangesTheRows() {
     const qsizetype first = names.indexOf(browse.list().cell(1, 2));
     QCOMPARE(browse.shown(), slice(names, first, after));
     browse.close();
+}
+
+void BrowseTest::filterThatDoesNotParse() {
+    Environment environment;
+    const QStringList names = spreadNames(5);
+    makeSuppliers(names);
+    startBrowse(RequestNone, BadFilterName);
+    const framework::testing::AnsweredBox box =
+        framework::testing::answerMessage(ui::ButtonOk, "View Open Error");
+    QVERIFY(box.shown);
+    QVERIFY2(box.text.endsWith(
+                 QStringLiteral("attempting to open the current VIEW. Filter and Range Limits ignored.")),
+             qPrintable(box.text));
+    Opened list(BadFilterName);
+    QCOMPARE(list.shown(), names);
+    list.close();
+}
+
+void BrowseTest::readFailureClosesTheList() {
+    Environment environment;
+    makeSuppliers(spreadNames(200));
+    startBrowse();
+    Opened list;
+    list.window().post(ui::EventKind::Posted, 0, CloseTheFile);
+    list.settle();
+    list.window().post(ui::EventKind::ScrollPageDown, List);
+    // Positioning at the page's last entry fails first (the engine goes on), then the read.
+    QVERIFY(framework::testing::answerMessage(ui::ButtonOk, "View Open Error").shown);
+    const framework::testing::AnsweredBox box =
+        framework::testing::answerMessage(ui::ButtonOk, "Record Retrieval Error");
+    QVERIFY(box.shown);
+    QCOMPARE(box.text,
+             QStringLiteral("Error: (File Not Open (37)) attempting to access a record from the proveedo "
+                            "file.  Returning to previous window."));
+    QVERIFY(uitest::waitForWindowClosed(Name));
+    QVERIFY(uitest::waitForAllTasksEnded());
+    QCOMPARE(caller.response, ResponseCancelled);
 }
 
 void BrowseTest::childListReadsOnlyItsRange_data() {
