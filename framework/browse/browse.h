@@ -20,7 +20,8 @@
 //   invoices.prepare();                           // after the entry steps
 //   for (;;) {
 //       const ui::Event event = co_await form.nextEvent();
-//       if (co_await invoices.handle(event))
+//       const bool handled = co_await invoices.handle(event);
+//       if (handled)
 //           continue;
 //       ... the procedure's own events ...
 //   }
@@ -138,7 +139,8 @@ struct BrowseSettings {
     const store::FileDecl* file = nullptr;
     std::vector<SortOrder> orders; // order 1 first; with a sheet, in the order of its tabs
     // The sheet whose selected tab chooses the sort order: tab k gives order k, a tab beyond the
-    // orders gives order 1. 0: the order is fixed at 1.
+    // orders gives order 1; every tab change refreshes the list (with one order that is all it
+    // does: the supplier form's invoice tab). 0: the order is fixed at 1.
     int sheet = 0;
     std::vector<const char*> columns; // the shown fields, one per column of the list format
     std::vector<const char*> carried; // further page-queue fields, copied back to the buffer too
