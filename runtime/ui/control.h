@@ -70,7 +70,9 @@ public:
     // Shows the value again as last accepted (after a rejection).
     virtual void redisplay();
     // Completes an entry as if the user had left it: Accepted or Rejected is raised and the value
-    // taken as the user's; returns whether the picture accepted the text. Other kinds: true.
+    // taken as the user's; returns whether the picture accepted the text. A spin box takes the
+    // number typed, brought into its range, and raises Accepted when its value changed. Other
+    // kinds: true.
     virtual bool accept();
 
     // Its own state, whether or not its window is disabled for a called procedure.

@@ -14,10 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace orv::ui {
 
@@ -554,6 +556,36 @@ private:
     bool before_;
 };
 
+// A spin box that takes any whole number typed and brings it into its range when the typing
+// ends, instead of refusing the keystroke that leaves the range.
+class ClampingSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& position) const override {
+        QValidator::State state = QSpinBox::validate(input, position);
+        if (state == QValidator::Invalid && typedNumber(input))
+            return QValidator::Intermediate;
+        return state;
+    }
+    void fixup(QString& input) const override {
+        if (std::optional<int> number = typedNumber(input))
+            input = textFromValue(std::clamp(*number, minimum(), maximum()));
+    }
+
+private:
+    // Digits, signed when the range reaches below 0; numbers too long for an int are refused.
+    std::optional<int> typedNumber(const QString& input) const {
+        static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
+        static const QRegularExpression signedDigits(QStringLiteral("^-?\\d{1,9}$"));
+        QString text = input.trimmed();
+        if (!(minimum() < 0 ? signedDigits : digits).match(text).hasMatch())
+            return std::nullopt;
+        return text.toInt();
+    }
+};
+
 class SpinControl : public Control {
 public:
     SpinControl(Window& window, const ControlLayout& layout, QSpinBox* box)
@@ -585,7 +617,15 @@ public:
         if (box_)
             box_->setReadOnly(readOnly);
     }
+    // Enter completes the typing as leaving does.
+    bool accept() override {
+        left();
+        return true;
+    }
+    // The text typed is taken first (brought into the range), so Accepted comes with its value.
     void left() override {
+        if (box_)
+            box_->interpretText();
         if (!changed_)
             return;
         changed_ = false;
@@ -803,7 +843,7 @@ std::unique_ptr<Control> createControl(Window& window, const ControlLayout& layo
         control = make<TabControl, QWidget>(window, layout, parent);
         break;
     case ControlKind::SpinBox:
-        control = make<SpinControl, QSpinBox>(window, layout, parent);
+        control = make<SpinControl, ClampingSpinBox>(window, layout, parent);
         break;
     case ControlKind::CheckBox:
         control = make<CheckControl, QCheckBox>(window, layout, parent);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace orv;
@@ -668,6 +669,55 @@ private slots:
         startTask("Turns", [&taken] { return takeTurns(300, &taken); });
         QVERIFY(t::waitUntil([&] { return taken == 300; }, 1500));
         QVERIFY(t::waitForAllTasksEnded());
+    }
+
+    void spinBoxBringsTypedNumbersIntoItsRange_data() {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("inside the range") << 1 << 100 << "42" << 42;
+        QTest::newRow("above the maximum") << 1 << 100 << "150" << 100;
+        QTest::newRow("far above the maximum") << 1 << 100 << "99999" << 100;
+        QTest::newRow("below the minimum") << 5 << 100 << "2" << 5;
+        QTest::newRow("no sign without negatives") << 1 << 100 << "-7" << 7;
+        QTest::newRow("below a negative minimum") << -10 << 10 << "-50" << -10;
+    }
+    void spinBoxBringsTypedNumbersIntoItsRange() {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        Script script;
+        WindowLayout layout = formLayout();
+        layout.controls[1] = {
+            .number = 2, .kind = ControlKind::SpinBox, .at = {50, 6, 40, 12}, .low = low, .high = high};
+        script.prepare = [low, high](Window& window) { window.control(2).setValue((low + high) / 2); };
+        openRecorded("Form", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        auto* box = qobject_cast<QSpinBox*>(t::control("Form", 2).widget());
+        QVERIFY(box);
+        box->selectAll();
+        t::keyClicks("Form", 2, typed);
+        t::keyClick("Form", 2, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Accepted, 2));
+        QCOMPARE(t::control("Form", 2).value(), value);
+        QCOMPARE(box->text(), QString::number(value));
+    }
+
+    void enterOnASpinBoxTakesTheTypedNumber() {
+        Script script;
+        WindowLayout layout = formLayout();
+        layout.controls[1] = {
+            .number = 2, .kind = ControlKind::SpinBox, .at = {50, 6, 40, 12}, .low = 1, .high = 12};
+        openRecorded("Form", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        qobject_cast<QSpinBox*>(t::control("Form", 2).widget())->selectAll();
+        t::keyClicks("Form", 2, "30");
+        t::keyClick("Form", 2, Qt::Key_Return);
+        QVERIFY(waitForEvent(script, EventKind::Accepted, 6)); // the default button
+        QVERIFY(script.saw(EventKind::Accepted, 2));
+        QCOMPARE(t::control("Form", 2).value(), 12);
     }
 
     void programSetsTheRange_data() {
