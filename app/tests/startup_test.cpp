@@ -294,6 +294,25 @@ private slots:
         QVERIFY(closeProgram(program));
     }
 
+    void aDayOpenedFromTheMenuBecomesTheDateTheMenuShows() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::Window& window = menu();
+        QTest::mouseClick(window.control(MenuOpeningButton).widget(), Qt::LeftButton);
+        ui::Window* opening = waitForWindow(QStringLiteral("Apertura"));
+        QVERIFY(opening);
+        QTRY_VERIFY(opening->control(2).hasFocus());
+        QWidget* date = opening->control(2).widget();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, QStringLiteral("1/12/26"));
+        QTest::keyClick(date, Qt::Key_Return);
+        QVERIFY(ui::testing::waitForWindowClosed(QStringLiteral("Apertura")));
+        QTRY_COMPARE(window.control(MenuDateEntry).day(), dayNumber(QDate(2026, 12, 1)));
+        QCOMPARE(companies().front().fecha, dayNumber(QDate(2026, 12, 1)));
+        QVERIFY(closeProgram(program));
+    }
+
     void theSelectedButtonIsHighlighted() {
         AppEnvironment environment;
         const TaskId program = startProgram();
