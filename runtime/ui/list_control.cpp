@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace orv::ui {
 namespace {
 
@@ -39,7 +41,8 @@ public:
         layout->addWidget(table);
         layout->addWidget(bar);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,10 +106,7 @@ private:
         case QEvent::KeyPress:
             return key(static_cast<QKeyEvent&>(*event));
         case QEvent::Wheel:
-            post(static_cast<QWheelEvent&>(*event).angleDelta().y() > 0 ? EventKind::ScrollLineUp
-                                                                        : EventKind::ScrollLineDown,
-                 0);
-            return true;
+            return wheel(static_cast<QWheelEvent&>(*event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return watched == list_->table->viewport() && click(static_cast<QMouseEvent&>(*event));
@@ -134,6 +134,10 @@ private:
         case EndKey:
         case CtrlKey + EndKey:
             return post(EventKind::ScrollBottom, code);
+        case LeftKey:
+        case RightKey:
+            return scrollSideways(code == LeftKey ? QAbstractSlider::SliderSingleStepSub
+                                                  : QAbstractSlider::SliderSingleStepAdd);
         default:
             break;
         }
@@ -144,6 +148,20 @@ private:
             return true;
         }
         return false;
+    }
+
+    // A mostly sideways turn of the wheel scrolls the columns, as the table does it.
+    bool wheel(const QWheelEvent& event) {
+        QPoint turn = event.angleDelta();
+        if (std::abs(turn.x()) > std::abs(turn.y()))
+            return false;
+        return post(turn.y() > 0 ? EventKind::ScrollLineUp : EventKind::ScrollLineDown, 0);
+    }
+
+    // Left and Right move the columns into view, not the highlight across cells.
+    bool scrollSideways(QAbstractSlider::SliderAction action) {
+        list_->table->horizontalScrollBar()->triggerAction(action);
+        return true;
     }
 
     bool click(const QMouseEvent& event) {
@@ -283,7 +301,25 @@ int ListControl::visibleRows() const {
     int available = list->height() - 2 * table->frameWidth();
     if (table->horizontalHeader()->isVisibleTo(table))
         available -= table->horizontalHeader()->sizeHint().height();
+    if (horizontalScrollBarShown())
+        available -= table->horizontalScrollBar()->sizeHint().height();
     return std::max(1, available / table->verticalHeader()->defaultSectionSize());
+}
+
+// Worked out from the sizes rather than read from the table's bar, which the table only shows or
+// hides when it next lays itself out (not before the window is shown).
+bool ListControl::horizontalScrollBarShown() const {
+    ListWidget* list = listWidget(widget());
+    if (!list)
+        return false;
+    QTableWidget* table = list->table;
+    int columns = 0;
+    for (int i = 0; i < table->columnCount(); ++i)
+        columns += table->columnWidth(i);
+    int width = list->width() - 2 * table->frameWidth();
+    if (list->bar->isVisibleTo(list))
+        width -= list->bar->sizeHint().width();
+    return columns > width;
 }
 
 void ListControl::setScrollBarShown(bool shown) {

@@ -7,6 +7,8 @@
 //   Page Up / Page Down, clicks on the scroll bar's track       ScrollPageUp / ScrollPageDown
 //   Ctrl+Home / Ctrl+End                                       ScrollTop / ScrollBottom
 //   dragging the scroll bar's thumb and letting it go          ScrollDrag, value 0..100
+// Sideways the list scrolls itself: when its columns are wider than the control it shows a
+// horizontal scroll bar, and Left, Right and a sideways wheel move the columns into view.
 // Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight. Keys
 // that yield a character and are not alerted otherwise raise AlertKey with that character, so a
 // locator can follow typing.
@@ -34,6 +36,10 @@ public:
 
     // How many rows fit in the control as it is now sized (at least 1).
     int visibleRows() const;
+
+    // Whether the columns are wider than the control, so that its horizontal scroll bar shows
+    // (and takes its height from the rows).
+    bool horizontalScrollBarShown() const;
 
     // The vertical scroll bar, shown on request only; thumb position 0..100 (101: at the end).
     void setScrollBarShown(bool shown);

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace orv;
@@ -595,6 +596,55 @@ private slots:
         QCOMPARE(script.last(EventKind::ScrollDrag)->value, 63);
         QCOMPARE(window.list(1).thumb(), 20); // the thumb moves when the procedure sets it
         QCOMPARE(bar->sliderPosition(), 20);
+    }
+
+    void listShowsAHorizontalScrollBarForWideColumns_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("columns that fit") << "60L(2)~Codigo~@s10@80L(2)~Nombre~@s30@" << false;
+        QTest::newRow("668 units of columns")
+            << "60L(2)~Codigo~@s10@160L(2)~Nombre~@s40@120L(2)~Contacto~@s30@"
+               "100L(2)~Telefono~@s20@160L(2)~Direccion~@s40@68R(2)~Saldo~@n-12.2@"
+            << true;
+    }
+    void listShowsAHorizontalScrollBarForWideColumns() {
+        QFETCH(QString, format);
+        QFETCH(bool, shown);
+        Script script;
+        WindowLayout layout{.caption = "Lista",
+                            .size = {220, 100},
+                            .controls = {{.number = 1,
+                                          .kind = ControlKind::List,
+                                          .at = {4, 4, 210, 90},
+                                          .format = "200L(2)~Nombre~@s20@"}}};
+        script.prepare = [](Window& window) {
+            window.list(1).setRows({{"ANA"}, {"GARCIA"}, {"PEREZ"}});
+            window.list(1).setChoice(2);
+        };
+        Window& window = openRecorded("Lista", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 1));
+        ListControl& list = window.list(1);
+        const int rowsWithoutBar = list.visibleRows();
+        QVERIFY(!list.horizontalScrollBarShown());
+        QVERIFY(list.setFormat(format));
+        list.setRows({{"ANA"}, {"GARCIA"}, {"PEREZ"}});
+        QCOMPARE(list.horizontalScrollBarShown(), shown);
+        auto* table = qobject_cast<QTableWidget*>(list.focusWidget());
+        QVERIFY(table);
+        QScrollBar* sideways = table->horizontalScrollBar();
+        QVERIFY(t::waitUntil(
+            [&] { return sideways->isVisible() == shown && (sideways->maximum() > 0) == shown; }, 2000));
+        QCOMPARE(list.visibleRows() < rowsWithoutBar, shown);
+
+        // Right moves the columns into view, not the highlight; it raises nothing.
+        t::keyClick("Lista", 1, Qt::Key_Right);
+        QCOMPARE(sideways->value() > 0, shown);
+        QCOMPARE(list.choice(), 2);
+        t::keyClick("Lista", 1, Qt::Key_Left);
+        QCOMPARE(sideways->value(), 0);
+        t::processEventsFor(20);
+        QVERIFY(!script.saw(EventKind::NewSelection));
+        QVERIFY(!script.saw(EventKind::AlertKey));
     }
 
     void listKeepsItsFormatWithUserWidths() {
