@@ -8,8 +8,6 @@
 #include "data/default.h"
 #include "data/lineas.h"
 #include "data/transa.h"
-#include "expr/scope.h"
-#include "framework/field_bindings.h"
 #include "profile/folders.h"
 #include "settings/placement.h"
 #include "storage/open_file.h"
@@ -23,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -303,13 +302,12 @@ Proc Main() {
     co_await ensureCompanyRecord();
     co_await ensureDefaultsRecord();
     co_await probeCentralFiles();
+    // The frame holds these open for the run; filters name fields through the scopes of the
+    // procedures that evaluate them, which bind their own files, so the frame binds none.
     std::vector<const store::FileDecl*> files{&data::cuadreveFile, &data::defaultFile, &data::lineasFile,
                                               &data::transaFile};
     const std::size_t counted = co_await storage::useFiles(files);
     files.resize(counted);
-    expr::Scope names;
-    for (const store::FileDecl* file : files)
-        bindFields(names, *file);
     restoreFramePlacement(*frame);
     startMainMenu();
 
