@@ -49,7 +49,9 @@ enum class ControlKind {
 };
 
 // Edges of the window a control keeps its distance to when the window is resized. Left and Top
-// only: it stays where it is; Left|Right: it stretches with the window's width.
+// only: it stays where it is; Left|Right: it stretches with the window's width. A control inside
+// a tab or an option group keeps its distances to the edges of that container's inside, which
+// follows the window as the container's own anchors say (a tab follows its sheet).
 enum Anchor : unsigned {
     AnchorLeft = 1,
     AnchorTop = 2,

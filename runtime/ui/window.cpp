@@ -259,17 +259,32 @@ void Window::place(Control& control) {
     if (rect.height() <= 0)
         rect.setHeight(natural.height());
     control.widget()->setGeometry(rect);
+    designRects_[control.number()] = rect;
 }
 
-// Controls lying directly on the window keep their distances to the edges they are anchored to.
+// How much the inside of `container` (0: the client area) is larger than designed. A tab grows
+// with its sheet.
+QSize Window::growth(int container) const {
+    if (container == 0)
+        return client_->size() - units_->toPixels(layout_.size);
+    const Control& holder = control(container);
+    auto design = designRects_.find(container);
+    if (design == designRects_.end() || !holder.widget())
+        return growth(holder.layout().parent);
+    return holder.widget()->size() - design->second.size();
+}
+
+// Controls keep their distances to the edges of their container they are anchored to; containers
+// come before what they hold in layout order, so each child follows its container's new size.
 void Window::layOutAnchored() {
-    QSize grown = client_->size() - units_->toPixels(layout_.size);
-    for (const auto& [number, control] : controls_) {
-        const ControlLayout& at = control->layout();
-        if (at.parent != 0 || at.anchors == AnchorTopLeft || !control->widget())
+    for (const ControlLayout& at : layout_.controls) {
+        auto placed = designRects_.find(at.number);
+        QWidget* widget = controls_.at(at.number)->widget();
+        if (at.anchors == AnchorTopLeft || placed == designRects_.end() || !widget)
             continue;
-        QRect rect = control->widget()->geometry();
-        QRect design = units_->toPixels(at.at);
+        const QRect& design = placed->second;
+        QSize grown = growth(at.parent);
+        QRect rect = design;
         if (at.anchors & AnchorRight) {
             if (at.anchors & AnchorLeft)
                 rect.setWidth(design.width() + grown.width());
@@ -282,7 +297,7 @@ void Window::layOutAnchored() {
             else
                 rect.moveTop(design.y() + grown.height());
         }
-        control->widget()->setGeometry(rect);
+        widget->setGeometry(rect);
     }
 }
 

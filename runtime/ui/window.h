@@ -159,6 +159,7 @@ private:
     void addControl(const ControlLayout& controlLayout);
     void place(Control& control);
     void layOutAnchored();
+    QSize growth(int container) const;
     void linkPrompts();
     void buildStatusBar();
     void showFrame();
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<ControlFilter> filter_;
     std::unique_ptr<FrameFilter> frameFilter_;
     std::map<int, std::unique_ptr<Control>> controls_;
+    std::map<int, QRect> designRects_; // in pixels, as placed; tabs have none
     std::deque<Event> events_;
     std::coroutine_handle<> waiter_;
     std::vector<int> alertKeys_;

@@ -814,6 +814,82 @@ private slots:
         QVERIFY(!script.saw(EventKind::NewSelection));
     }
 
+    // Each control follows its container: the sheet the window, the tab its sheet, the option
+    // group its tab, the option its group.
+    void anchoredControlsInsideContainersFollowTheWindow() {
+        const unsigned stretch = AnchorLeft | AnchorTop | AnchorRight;
+        const unsigned corner = AnchorRight | AnchorBottom;
+        WindowLayout layout{
+            .caption = "Fichas",
+            .size = {220, 110},
+            .controls = {
+                {.number = 1, .kind = ControlKind::Sheet, .at = {4, 4, 170, 100}, .anchors = AnchorAll},
+                {.number = 2, .kind = ControlKind::Tab, .text = "General", .parent = 1},
+                {.number = 3,
+                 .kind = ControlKind::Entry,
+                 .at = {4, 4, 100, 11},
+                 .picture = "s20",
+                 .parent = 2,
+                 .anchors = stretch},
+                {.number = 4,
+                 .kind = ControlKind::Button,
+                 .at = {110, 60, 40, 14},
+                 .text = "OK",
+                 .parent = 2,
+                 .anchors = corner},
+                {.number = 5,
+                 .kind = ControlKind::OptionGroup,
+                 .at = {4, 20, 90, 34},
+                 .text = "Tipo",
+                 .parent = 2,
+                 .anchors = stretch},
+                {.number = 6,
+                 .kind = ControlKind::Option,
+                 .at = {4, 10, 70, 10},
+                 .text = "Uno",
+                 .parent = 5,
+                 .anchors = stretch},
+                {.number = 7,
+                 .kind = ControlKind::Option,
+                 .at = {4, 20, 40, 10},
+                 .text = "Dos",
+                 .parent = 5,
+                 .anchors = AnchorTop | AnchorRight},
+                {.number = 8,
+                 .kind = ControlKind::Entry,
+                 .at = {110, 4, 40, 11},
+                 .picture = "s5",
+                 .parent = 2},
+                {.number = 9,
+                 .kind = ControlKind::Button,
+                 .at = {178, 90, 38, 14},
+                 .text = "Salir",
+                 .anchors = corner},
+            }};
+        Script script;
+        Window& window = openRecorded("Fichas", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Opened));
+        std::map<int, QRect> before;
+        for (int number : window.controlNumbers())
+            before[number] = window.control(number).widget()->geometry();
+        window.setPlacement({.normal = {10, 10, 280, 150}});
+        QVERIFY(waitForEvent(script, EventKind::Sized));
+        const QSize grown = window.clientWidget()->size() - window.units().toPixels(layout.size);
+        QVERIFY(grown.width() > 0 && grown.height() > 0);
+
+        const auto geometry = [&](int number) { return window.control(number).widget()->geometry(); };
+        QCOMPARE(geometry(1).size(), before[1].size() + grown);
+        QCOMPARE(geometry(3).size(), before[3].size() + QSize(grown.width(), 0));
+        QCOMPARE(geometry(4).topLeft(), before[4].topLeft() + QPoint(grown.width(), grown.height()));
+        QCOMPARE(geometry(5).size(), before[5].size() + QSize(grown.width(), 0));
+        QCOMPARE(geometry(6).size(), before[6].size() + QSize(grown.width(), 0));
+        QCOMPARE(geometry(7).topLeft(), before[7].topLeft() + QPoint(grown.width(), 0));
+        QCOMPARE(geometry(8), before[8]); // not anchored: stays
+        QCOMPARE(geometry(9).topLeft(), before[9].topLeft() + QPoint(grown.width(), grown.height()));
+        // The button that moved is still on its page.
+        QVERIFY(window.control(2).widget()->rect().contains(geometry(4)));
+    }
+
     void dialogUnitsRoundTrip() {
         DialogUnits units(QFont("DejaVu Sans", 9));
         for (int value : {0, 1, 7, 100, 333})
