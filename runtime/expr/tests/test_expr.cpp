@@ -75,6 +75,13 @@ void ExpressionTest::quotedFilters_data() {
     QTest::newRow("sale lines: other operation")
         << saleLines << saleNames << QVariantList{1235, 1234} << false;
 
+    const QString receiptLines = "dvt:OPERACION = vta:OPERACION";
+    const QStringList receiptNames = {"DVT:OPERACION", "VTA:OPERACION"};
+    QTest::newRow("receipt lines: same operation")
+        << receiptLines << receiptNames << QVariantList{1234, 1234} << true;
+    QTest::newRow("receipt lines: other operation")
+        << receiptLines << receiptNames << QVariantList{1233, 1234} << false;
+
     const QString dayFilter = "vta:FECHA = desdefecha";
     QTest::newRow("sales of the day: same day")
         << dayFilter << QStringList{"VTA:FECHA", "desdefecha"} << QVariantList{81234, 81234} << true;
