@@ -38,9 +38,11 @@ public:
     static ProfileText parse(std::string_view windows1252);
     std::string serialize() const;
 
-    // Whether setValue can store these so that value() reads them back: names not empty, in
+    // Whether setValue can store these so that value() finds the key again: names not empty, in
     // Windows-1252, with no line break; a section name without "]"; a key name without "=" and
-    // not starting with "[" or ";"; a value without a line break.
+    // not starting with "[" or ";"; a value without a line break. A value's characters that
+    // Windows-1252 cannot hold are written as '?' (so a crash marker naming a folder outside the
+    // code page is still set, only spelt with '?').
     static bool canStore(QStringView section, QStringView key, QStringView value);
 
     std::optional<QString> value(QStringView section, QStringView key) const;
