@@ -9,10 +9,14 @@
 #include "profile/folders.h"
 #include "storage/open_file.h"
 #include "store/store.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
 #include "ui/testing/ui_testing.h"
 
+#include <QMdiArea>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -63,6 +67,7 @@ struct Callee {
     std::int32_t sharedResponseAfterEntry = -1;
     int supplierCountInside = -1;
     bool outerNamesVisible = false;
+    int pendingKeyOnEntry = -1;
 };
 Callee callee;
 
@@ -70,6 +75,7 @@ struct Caller {
     std::int32_t request = RequestNone;
     bool usesSupplier = false;
     int calls = 1;
+    int pendingKey = 0; // the key that led to the call
     std::vector<std::int32_t> responses;
     int supplierCountAfterCall = -1;
     bool supplierOpenAfterCall = false;
@@ -86,6 +92,7 @@ Proc Updateproveedo() {
     callee.entryRequest = procedure.entryRequest;
     callee.sharedRequestAfterEntry = SharedRequest;
     callee.sharedResponseAfterEntry = SharedResponse;
+    callee.pendingKeyOnEntry = ui::pendingKey();
     callee.outerNamesVisible = expr::Expression::parse(u"pro:CODIGO = 'P1'", procedure.scope()).isValid();
     co_await procedure.prepareFiles();
     callee.supplierCountInside = storage::usageCount(data::proveedoFile);
@@ -116,6 +123,7 @@ Proc Proveedores() {
     for (int call = 0; call < caller.calls; ++call) {
         if (call == 0)
             SharedRequest = caller.request;
+        ui::setPendingKey(caller.pendingKey);
         try {
             co_await Updateproveedo();
         } catch (const std::exception& failure) {
@@ -147,12 +155,18 @@ private slots:
     void responseDefaultsToCancelled();
     void requestIsTakenAndCleared();
     void secondCallSeesNoRequest();
+    void rightClickThatLedHereIsForgotten_data();
+    void rightClickThatLedHereIsForgotten();
     void newTaskStartsWithNoRequest();
+    void calleesOfTwoTasksEndInEitherOrder_data();
+    void calleesOfTwoTasksEndInEitherOrder();
     void filesAreCountedAndReleased_data();
     void filesAreCountedAndReleased();
     void exceptionLeavesThroughTheExitStep();
     void completedThroughTheEventLoop();
     void closingDownRunsTheExitSteps();
+    void endOfRunSavesTheOpenWindows_data();
+    void endOfRunSavesTheOpenWindows();
     void bindScopeNestsAndIsReleased();
     void refreshesFollowTheWindowEvents();
     void exitStepRunsTheTypeStepsOnce();
@@ -205,6 +219,23 @@ void ProcedureTest::secondCallSeesNoRequest() {
     QCOMPARE(caller.responses, (std::vector<std::int32_t>{ResponseCompleted, ResponseCompleted}));
 }
 
+void ProcedureTest::rightClickThatLedHereIsForgotten_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("seen");
+
+    QTest::newRow("right button") << ui::MouseRight << 0;
+    QTest::newRow("left button") << ui::MouseLeft << ui::MouseLeft;
+    QTest::newRow("Enter") << ui::EnterKey << ui::EnterKey;
+}
+
+void ProcedureTest::rightClickThatLedHereIsForgotten() {
+    Environment environment;
+    QFETCH(int, key);
+    caller.pendingKey = key;
+    QVERIFY(runCaller());
+    QTEST(callee.pendingKeyOnEntry, "seen");
+}
+
 namespace {
 
 std::optional<std::int32_t> requestSeenByNewTask;
@@ -233,6 +264,88 @@ void ProcedureTest::newTaskStartsWithNoRequest() {
     QVERIFY(framework::testing::waitForTaskEnd(first));
     QCOMPARE(callee.requests, std::vector<std::int32_t>{RequestSelect});
     QCOMPARE(caller.responses, std::vector<std::int32_t>{ResponseCompleted});
+}
+
+namespace {
+
+// Each task's caller: what SharedResponse held when its callee returned, and in which task it
+// resumed.
+struct Resumption {
+    TaskId task = 0;
+    std::int32_t response = -1;
+};
+std::vector<Resumption> resumptions;
+
+Proc AnsweringForm() {
+    Procedure procedure("Updateproveedo", formLayout());
+    co_await procedure.enter();
+    for (;;) {
+        const ui::Event event = co_await procedure.nextEvent();
+        if (event.is(ui::EventKind::CloseDown))
+            break;
+        if (event.is(ui::EventKind::Accepted, OkButton)) {
+            procedure.ProcedureResponse = ResponseCompleted;
+            procedure.close();
+        }
+    }
+}
+
+Proc CallingList() {
+    Procedure procedure("Proveedores", formLayout());
+    co_await procedure.enter();
+    SharedRequest = RequestChange;
+    co_await AnsweringForm();
+    resumptions.push_back({currentTask().id(), SharedResponse});
+}
+
+ui::Window* calleeWindowOf(TaskId task) {
+    for (ui::Window* window : ui::openWindows())
+        if (window->procedure() == "Updateproveedo" && window->task().id() == task)
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+// Two tasks wait in their own called forms at once; whichever form ends first, only its own
+// caller resumes, with its own form's response.
+void ProcedureTest::calleesOfTwoTasksEndInEitherOrder_data() {
+    QTest::addColumn<bool>("cancelledEndsFirst");
+    QTest::newRow("completed form ends first") << false;
+    QTest::newRow("cancelled form ends first") << true;
+}
+
+void ProcedureTest::calleesOfTwoTasksEndInEitherOrder() {
+    Environment environment;
+    QFETCH(bool, cancelledEndsFirst);
+    resumptions.clear();
+    const TaskId completing = startTask("Proveedores", &CallingList);
+    const TaskId cancelling = startTask("Proveedores", &CallingList);
+    QVERIFY(uitest::waitUntil([&] { return calleeWindowOf(completing) && calleeWindowOf(cancelling); }));
+
+    auto end = [&](TaskId task) {
+        if (task == completing) {
+            QWidget* ok = calleeWindowOf(task)->control(OkButton).widget();
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        } else
+            calleeWindowOf(task)->post(ui::EventKind::CloseDown);
+    };
+    const TaskId first = cancelledEndsFirst ? cancelling : completing;
+    const TaskId second = cancelledEndsFirst ? completing : cancelling;
+    end(first);
+    QVERIFY(framework::testing::waitForTaskEnd(first));
+    QVERIFY(taskRunning(second));
+    QCOMPARE(resumptions.size(), std::size_t(1));
+    end(second);
+    QVERIFY(framework::testing::waitForTaskEnd(second));
+
+    QCOMPARE(resumptions.size(), std::size_t(2));
+    const std::int32_t firstResponse = cancelledEndsFirst ? ResponseCancelled : ResponseCompleted;
+    const std::int32_t secondResponse = cancelledEndsFirst ? ResponseCompleted : ResponseCancelled;
+    QCOMPARE(resumptions[0].task, first);
+    QCOMPARE(resumptions[0].response, firstResponse);
+    QCOMPARE(resumptions[1].task, second);
+    QCOMPARE(resumptions[1].response, secondResponse);
 }
 
 void ProcedureTest::filesAreCountedAndReleased_data() {
@@ -304,6 +417,68 @@ void ProcedureTest::closingDownRunsTheExitSteps() {
     QCOMPARE(caller.supplierCountAfterCall, 0);
     QVERIFY(placementStored("Updateproveedo"));
     QVERIFY(placementStored("Proveedores"));
+}
+
+namespace {
+
+// The application frame as the program has it: a task started before every other, holding the
+// document area the task windows live in, waiting until the run ends.
+Proc FrameTask() {
+    auto area = std::make_unique<QMdiArea>();
+    area->resize(1400, 1000);
+    area->show();
+    ui::setDocumentArea(area.get());
+    startTask("Proveedores", &Proveedores);
+    ui::Window frameWindow("Main", formLayout());
+    frameWindow.open();
+    for (;;) {
+        const ui::Event event = co_await frameWindow.nextEvent();
+        if (event.is(ui::EventKind::CloseDown))
+            break;
+    }
+}
+
+} // namespace
+
+// The run ends while a task still waits in a called procedure's window (the application quits
+// without closing the tasks down first): every window still open saves its placement and the
+// files are released.
+void ProcedureTest::endOfRunSavesTheOpenWindows_data() {
+    QTest::addColumn<bool>("areaInAFrameTask");
+    QTest::newRow("document area outlives the tasks") << false;
+    QTest::newRow("document area held by the frame's task") << true;
+}
+
+void ProcedureTest::endOfRunSavesTheOpenWindows() {
+    Environment environment;
+    QFETCH(bool, areaInAFrameTask);
+    callee.runsEventLoop = true;
+    callee.usesSupplier = true;
+    caller.usesSupplier = true;
+    if (areaInAFrameTask)
+        startTask("Main", &FrameTask);
+    else
+        startTask("Proveedores", &Proveedores);
+    ui::Window* called = uitest::waitForWindow("Updateproveedo");
+    QVERIFY(called);
+    ui::Window* calling = ui::findWindow("Proveedores");
+    QVERIFY(calling);
+    calling->setPlacement({.normal = {24, 26, 190, 95}});
+    called->setPlacement({.normal = {30, 40, 200, 100}});
+    destroyAllTasks();
+    QVERIFY(runningTasks().empty());
+    const ProfileFile profile = programProfile();
+    if (areaInAFrameTask)
+        QEXPECT_FAIL("document area held by the frame's task",
+                     "destroyAllTasks destroys the oldest task first: the frame's document area, and "
+                     "the windows in it with it, go before the procedures that would save them",
+                     Abort);
+    QCOMPARE(profile.read(u"Updateproveedo", u"XPosit"), QStringLiteral("30"));
+    QCOMPARE(profile.read(u"Updateproveedo", u"Width"), QStringLiteral("200"));
+    QCOMPARE(profile.read(u"Proveedores", u"XPosit"), QStringLiteral("24"));
+    QCOMPARE(profile.read(u"Proveedores", u"Height"), QStringLiteral("95"));
+    QVERIFY(!store::isOpen(data::proveedoFile));
+    QVERIFY(ui::openWindows().empty());
 }
 
 namespace {
