@@ -148,6 +148,38 @@ private:
     std::map<QObject*, Control*> owners_;
 };
 
+// Keys pressed while the window itself has the focus, not one of its controls: a window without
+// a control that takes the focus (its client area has it), or its frame once the user clicked it.
+// Keys passed up from a control are not taken again.
+class WindowKeyFilter : public QObject {
+public:
+    explicit WindowKeyFilter(Window& window) : window_(window) {}
+
+    void watch(QWidget* widget) {
+        if (widget)
+            widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        QWidget* focused = QApplication::focusWidget();
+        if ((focused && focused != watched) || window_.isDisabledForCallee())
+            return false;
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (window_.claimsKey(nullptr, keyCode(key)))
+                event->accept();
+            return false;
+        }
+        return window_.handleKey(nullptr, keyCode(key), key.text());
+    }
+
+private:
+    Window& window_;
+};
+
 // Close requests and placement changes of the window's outermost widget.
 class FrameFilter : public QObject {
 public:
@@ -215,6 +247,9 @@ void Window::build() {
         client_->setMaximumSize(design);
     lastSize_ = design;
     buildStatusBar();
+    keyFilter_ = std::make_unique<WindowKeyFilter>(*this);
+    keyFilter_->watch(widget_);
+    keyFilter_->watch(client_);
     filter_ = std::make_unique<ControlFilter>(*this);
     for (const ControlLayout& controlLayout : layout_.controls)
         addControl(controlLayout);
@@ -345,6 +380,8 @@ void Window::open() {
         caller->setDisabledForCallee(true);
     if (Control* first = firstFocusable())
         first->focus();
+    else
+        client_->setFocus(Qt::OtherFocusReason);
 }
 
 void Window::showFrame() {
@@ -367,6 +404,8 @@ void Window::showFrame() {
     }
     frameFilter_ = std::make_unique<FrameFilter>(*this);
     frame_->installEventFilter(frameFilter_.get());
+    if (frame_ != widget_)
+        keyFilter_->watch(frame_);
     frame_->adjustSize();
     if (layout_.maximised)
         frame_->showMaximized();
@@ -434,8 +473,12 @@ void Window::bringToFront() {
 }
 
 void Window::activatedByUser() {
-    if (!activating_ && opened_ && !closed_ && !disabledForCallee_)
-        post(EventKind::FocusRegained);
+    if (activating_ || !opened_ || closed_ || disabledForCallee_)
+        return;
+    // The document area gives the focus to a control only; the window keeps it itself otherwise.
+    if (!firstFocusable() && client_)
+        client_->setFocus(Qt::ActiveWindowFocusReason);
+    post(EventKind::FocusRegained);
 }
 
 void Window::setDisabledForCallee(bool disabled) {
@@ -448,6 +491,8 @@ void Window::restoreFocus() {
     auto found = controls_.find(lastFocused_);
     if (found != controls_.end() && found->second->focusable())
         found->second->focusWidget()->setFocus(Qt::OtherFocusReason);
+    else if (!firstFocusable() && client_)
+        client_->setFocus(Qt::OtherFocusReason);
 }
 
 // The user (or the platform) asks to close: the procedure decides, through CloseDown.

@@ -20,11 +20,12 @@
 // brought to the front and receives FocusRegained. Other tasks' windows stay usable throughout.
 //
 // Keys: alerted keys of the focused control, then of the window, raise AlertKey and do nothing
-// else. Otherwise Tab and Shift+Tab move in control-number order; Enter completes the entry and
-// presses the default button, Escape presses the cancel button or closes the window. With the
-// form key translation on (setFormKeys), Enter acts as Tab and Escape as Shift+Tab on the
-// controls numbered below the first button, and Enter on a button presses that button (its key
-// is then CtrlEnterKey); translation happens before alerted keys are looked up.
+// else; while the window itself has the focus (no control of it takes the focus, or the user
+// clicked its frame) its own alerted keys raise AlertKey with control 0. Otherwise Tab and Shift+Tab move in
+// control-number order; Enter completes the entry and presses the default button, Escape presses the cancel
+// button or closes the window. With the form key translation on (setFormKeys), Enter acts as Tab and Escape
+// as Shift+Tab on the controls numbered below the first button, and Enter on a button presses that button
+// (its key is then CtrlEnterKey); translation happens before alerted keys are looked up.
 
 #include "tasks/task_context.h"
 #include "ui/control.h"
@@ -52,6 +53,7 @@ namespace orv::ui {
 class WindowWidget;
 class ControlFilter;
 class FrameFilter;
+class WindowKeyFilter;
 
 // A window's place on the screen in dialog units of its own font: position of its frame within
 // the frame's document area (or the screen), size of its client area. When maximised or
@@ -75,7 +77,8 @@ public:
     TaskContext& task() const { return *task_; }
 
     // Shows it (as the frame's active child window), focuses its first focusable control without
-    // raising Selected, and queues Opened. The design size becomes its minimum size.
+    // raising Selected (the client area when there is none), and queues Opened. The design size
+    // becomes its minimum size.
     void open();
     bool isOpen() const;
     // Hides and destroys the widgets at once; later waits deliver CloseDown.
@@ -187,6 +190,7 @@ private:
     QPointer<QTimer> timer_;
     std::unique_ptr<ControlFilter> filter_;
     std::unique_ptr<FrameFilter> frameFilter_;
+    std::unique_ptr<WindowKeyFilter> keyFilter_;
     std::map<int, std::unique_ptr<Control>> controls_;
     std::map<int, QRect> designRects_; // in pixels, as placed; tabs have none
     std::deque<Event> events_;

@@ -332,6 +332,60 @@ private slots:
         QVERIFY(t::control("Form", 2).hasFocus()); // an alerted key does nothing else
     }
 
+    void windowKeysReachTheWindowWhenItHasTheFocusItself_data() {
+        QTest::addColumn<bool>("inDocumentArea");
+        QTest::addColumn<bool>("activatedAgain");
+        QTest::newRow("top-level window") << false << false;
+        QTest::newRow("child window") << true << false;
+        QTest::newRow("child window the user comes back to") << true << true;
+    }
+    // A window none of whose controls takes the focus (a magnifier, a picture).
+    void windowKeysReachTheWindowWhenItHasTheFocusItself() {
+        QFETCH(bool, inDocumentArea);
+        QFETCH(bool, activatedAgain);
+        QMdiArea area;
+        if (inDocumentArea) {
+            area.resize(800, 600);
+            area.show();
+            setDocumentArea(&area);
+        }
+        const WindowLayout layout{
+            .caption = "Lupa",
+            .size = {120, 40},
+            .controls = {
+                {.number = 1, .kind = ControlKind::String, .at = {4, 4, 100, 10}, .text = "Página 1"},
+                {.number = 2,
+                 .kind = ControlKind::Entry,
+                 .at = {4, 18, 60, 11},
+                 .picture = "s10",
+                 .disabled = true},
+            }};
+        Script script, other;
+        script.prepare = [](Window& window) { window.alertKey(F8Key); };
+        Window& window = openRecorded("Lupa", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Opened));
+        if (activatedAgain) {
+            Window& second = openRecorded("Otra", formLayout(), other);
+            QVERIFY(waitForEvent(other, EventKind::Selected));
+            QVERIFY(second.control(2).hasFocus());
+            area.setActiveSubWindow(static_cast<QMdiSubWindow*>(window.frameWidget()));
+            QVERIFY(waitForEvent(script, EventKind::FocusRegained));
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == window.clientWidget() || focused == window.frameWidget());
+
+        t::keyClickFocused(Qt::Key_F8);
+        QVERIFY(waitForEvent(script, EventKind::AlertKey));
+        QCOMPARE(script.last(EventKind::AlertKey)->key, F8Key);
+        QCOMPARE(script.last(EventKind::AlertKey)->control, 0);
+        t::keyClickFocused(Qt::Key_Escape); // and Escape closes it, as on a control
+        QVERIFY(waitForEvent(script, EventKind::CloseDown));
+        QCOMPARE(std::count_if(script.events.begin(), script.events.end(),
+                               [](const Event& event) { return event.is(EventKind::AlertKey); }),
+                 1);
+        QVERIFY(!other.saw(EventKind::AlertKey));
+    }
+
     void focusHighlightNeverRestoresTextColour() {
         Script script;
         script.highlight = true;
