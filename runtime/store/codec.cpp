@@ -7,6 +7,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -184,53 +185,57 @@ std::int64_t decimalUnits(const ColumnDecl& column, const char* buffer) {
     return value.isValid() ? value.units() : 0;
 }
 
-void writeDecimalUnits(const ColumnDecl& column, std::int64_t units, char* buffer) {
-    auto* field = reinterpret_cast<unsigned char*>(buffer + column.offset);
-    if (!encodePacked(field, column.digits, column.places, Decimal::fromUnits(units, column.places)))
-        std::memset(field, 0, column.size);
+std::int64_t largestUnits(const ColumnDecl& column) {
+    return powerOfTen(column.digits) - 1;
 }
 
-std::int64_t unitsFromReal(double value, int places) {
+std::optional<std::int64_t> unitsFromReal(double value, int places) {
     const double scaled = value * static_cast<double>(powerOfTen(places));
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        return 0;
-    // Only near a half can the binary value round the other way than the decimal one written.
-    if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 0.01)
+        return std::nullopt;
+    // The double differs from the decimal it was written as by a few units in its last place:
+    // only that close to a half can rounding the binary value differ from rounding the decimal.
+    const double uncertainty = 0.01 + std::fabs(scaled) * 0x1p-50;
+    if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > uncertainty)
         return std::llround(scaled);
     const Decimal rounded = Decimal::fromDouble(value, places);
-    return rounded.isValid() ? rounded.units() : 0;
+    return rounded.isValid() ? std::optional<std::int64_t>(rounded.units()) : std::nullopt;
 }
 
-std::int64_t unitsOf(const ColumnDecl& column, const ColumnValue& value) {
+std::optional<std::int64_t> unitsOf(const ColumnValue& value, int places) {
+    Decimal decimal;
     switch (value.kind) {
-    case ColumnValue::Kind::Integer:
-        return value.integer * powerOfTen(column.places);
+    case ColumnValue::Kind::Null:
+        return 0;
     case ColumnValue::Kind::Real:
-        return unitsFromReal(value.real, column.places);
+        return unitsFromReal(value.real, places);
+    case ColumnValue::Kind::Integer:
+        decimal = Decimal(value.integer).rounded(places);
+        break;
     case ColumnValue::Kind::Text: {
-        const Decimal parsed =
-            Decimal::fromString(QString::fromUtf8(value.text.data(), qsizetype(value.text.size())))
-                .rounded(column.places);
-        return parsed.isValid() ? parsed.units() : 0;
-    }
-    case ColumnValue::Kind::Null:
+        const QString text = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
+        if (text.trimmed().isEmpty())
+            return 0;
+        decimal = Decimal::fromString(text).rounded(places);
         break;
     }
-    return 0;
+    }
+    return decimal.isValid() ? std::optional<std::int64_t>(decimal.units()) : std::nullopt;
 }
 
-std::int64_t integerOf(const ColumnValue& value) {
-    switch (value.kind) {
-    case ColumnValue::Kind::Integer:
-        return value.integer;
-    case ColumnValue::Kind::Real:
-        return std::isfinite(value.real) ? static_cast<std::int64_t>(std::llround(value.real)) : 0;
-    case ColumnValue::Kind::Text:
-        return std::strtoll(std::string(value.text).c_str(), nullptr, 10);
-    case ColumnValue::Kind::Null:
-        break;
+bool withinType(const ColumnDecl& column, std::int64_t value) {
+    switch (column.type) {
+    case FieldType::Byte:
+        return value >= 0 && value <= UINT8_MAX;
+    case FieldType::Short:
+        return value >= INT16_MIN && value <= INT16_MAX;
+    case FieldType::Long:
+        return value >= INT32_MIN && value <= INT32_MAX;
+    case FieldType::Decimal:
+        return value >= -largestUnits(column) && value <= largestUnits(column);
+    default:
+        return false;
     }
-    return 0;
 }
 
 void writeText(const ColumnDecl& column, const ColumnValue& value, char* buffer) {
@@ -412,27 +417,40 @@ std::string_view RowCodec::textOf(const ColumnDecl& column, const char* buffer) 
     return std::string_view(scratch_).substr(start);
 }
 
-void RowCodec::writeValue(const ColumnDecl& column, const ColumnValue& value, char* buffer) const {
+bool RowCodec::writeValue(const ColumnDecl& column, const ColumnValue& value, char* buffer) const {
     char* field = buffer + column.offset;
-    switch (column.type) {
-    case FieldType::String:
-    case FieldType::CString:
-    case FieldType::Memo:
+    if (isText(column.type)) {
         writeText(column, value, buffer);
-        break;
+        return true;
+    }
+    const std::optional<std::int64_t> number = fieldValue(column, value);
+    const std::int64_t stored = number.value_or(0);
+    switch (column.type) {
     case FieldType::Byte:
-        *field = static_cast<char>(integerOf(value));
+        *field = static_cast<char>(stored);
         break;
     case FieldType::Short:
-        storeLittle(field, static_cast<std::int16_t>(integerOf(value)));
+        storeLittle(field, static_cast<std::int16_t>(stored));
         break;
     case FieldType::Long:
-        storeLittle(field, static_cast<std::int32_t>(integerOf(value)));
+        storeLittle(field, static_cast<std::int32_t>(stored));
         break;
     case FieldType::Decimal:
-        writeDecimalUnits(column, unitsOf(column, value), buffer);
+        encodePacked(reinterpret_cast<unsigned char*>(field), column.digits, column.places,
+                     Decimal::fromUnits(stored, column.places));
+        break;
+    default:
         break;
     }
+    return number.has_value();
+}
+
+std::optional<std::int64_t> fieldValue(const ColumnDecl& column, const ColumnValue& value) {
+    const int places = column.type == FieldType::Decimal ? column.places : 0;
+    const std::optional<std::int64_t> number = unitsOf(value, places);
+    if (!number || !withinType(column, *number))
+        return std::nullopt;
+    return number;
 }
 
 std::int64_t readInteger(const ColumnDecl& column, const char* buffer) {

@@ -87,16 +87,24 @@ public:
     // the texts stay valid until the next encode. Returns the row's checksum.
     template <class Sink> std::int64_t encode(const char* buffer, Sink& sink);
     // Fills `buffer` from the columns (column(i) gives the ColumnValue of column i) and returns
-    // the checksum of the values read.
-    template <class Source> std::int64_t decode(Source& source, char* buffer) const;
+    // the checksum of the values read; nullopt when a value cannot be held by its field (see
+    // fieldValue): such a record is reported, never read as another number.
+    template <class Source> std::optional<std::int64_t> decode(Source& source, char* buffer) const;
 
 private:
-    void writeValue(const ColumnDecl& column, const ColumnValue& value, char* buffer) const;
+    bool writeValue(const ColumnDecl& column, const ColumnValue& value, char* buffer) const;
     std::string_view textOf(const ColumnDecl& column, const char* buffer);
 
     std::vector<ColumnDecl> columns_;
     std::string scratch_; // UTF-8 of the texts of one row; reserved so views stay valid
 };
+
+// A column's value as the field holds it: units of the decimal's places, or the whole number;
+// halves round away from zero (a REAL column is read as the decimal it was written as, so values
+// of the field's places come back exactly). nullopt when the field cannot hold it: beyond the
+// decimal's digits or the whole-number type's range, or a text that is not a number. NULL and a
+// blank text are zero.
+std::optional<std::int64_t> fieldValue(const ColumnDecl& column, const ColumnValue& value);
 
 // Integer value of a whole-number field, or units of a decimal.
 std::int64_t readInteger(const ColumnDecl& column, const char* buffer);
@@ -125,8 +133,9 @@ template <class Sink> std::int64_t RowCodec::encode(const char* buffer, Sink& si
     return sum.value();
 }
 
-template <class Source> std::int64_t RowCodec::decode(Source& source, char* buffer) const {
+template <class Source> std::optional<std::int64_t> RowCodec::decode(Source& source, char* buffer) const {
     Checksum sum;
+    bool fits = true;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const ColumnValue value = source.column(i);
         switch (value.kind) {
@@ -143,9 +152,9 @@ template <class Source> std::int64_t RowCodec::decode(Source& source, char* buff
             sum.add(value.text);
             break;
         }
-        writeValue(columns_[i], value, buffer);
+        fits = writeValue(columns_[i], value, buffer) && fits;
     }
-    return sum.value();
+    return fits ? std::optional<std::int64_t>(sum.value()) : std::nullopt;
 }
 
 } // namespace orv::store

@@ -422,17 +422,20 @@ StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema
         std::vector<std::pair<RecordId, std::vector<char>>> rows;
         Query query(connection, select);
         query.bind(1, after);
+        RecordId last = after;
         while (query.next()) {
             Record read;
             std::vector<char> record(file.bufferSize);
-            decodeRow(query.statement(), codec, record.data(), -1, read);
-            rows.emplace_back(read.id, std::move(record));
+            last = sqlite3_column_int64(query.statement(), 0);
+            // A row whose values its fields cannot hold stays as it was written: reads report it.
+            if (!failed(decodeRow(query.statement(), codec, record.data(), -1, read)))
+                rows.emplace_back(last, std::move(record));
         }
         if (StoreError error = query.error(); failed(error))
             return error;
-        if (rows.empty())
+        if (last == after)
             return begun ? change.commit() : StoreError{};
-        if (!begun) {
+        if (!begun && !rows.empty()) {
             if (StoreError error = change.begin(); failed(error))
                 return error;
             begun = true;
@@ -444,7 +447,7 @@ StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema
             if (failed(error))
                 return error;
         }
-        after = rows.back().first;
+        after = last;
     }
 }
 

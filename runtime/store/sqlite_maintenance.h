@@ -16,7 +16,8 @@ namespace orv::store::backend {
 StoreError verifySchema(Connection& connection, const TableSchema& schema, const FileDecl& file);
 
 // Rows another program wrote (chk NULL) are handed to `rewrite` with their decoded record; a
-// duplicate of a unique key among them gives 46 and leaves them as they were.
+// duplicate of a unique key among them gives 46 and leaves them as they were. A row holding a
+// value its field cannot hold is left as it is (its reads give 36).
 StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
                                const RowCodec& codec,
                                const std::function<StoreError(RecordId, const char*)>& rewrite);

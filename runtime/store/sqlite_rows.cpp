@@ -48,10 +48,12 @@ struct RowSource {
 StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out,
                      std::int64_t* checksum) {
     RowSource source{statement};
-    const std::int64_t sum = codec.decode(source, into);
+    const std::optional<std::int64_t> sum = codec.decode(source, into);
+    if (!sum)
+        return {ErrorCode::InvalidDataFile};
     if (checksum)
-        *checksum = sum;
-    if (sqlite3_column_type(statement, 2) != SQLITE_NULL && sqlite3_column_int64(statement, 2) != sum)
+        *checksum = *sum;
+    if (sqlite3_column_type(statement, 2) != SQLITE_NULL && sqlite3_column_int64(statement, 2) != *sum)
         return {ErrorCode::InvalidDataFile};
     out.id = sqlite3_column_int64(statement, 0);
     out.version = sqlite3_column_int64(statement, 1);

@@ -17,7 +17,8 @@ namespace orv::store::backend {
 constexpr int firstFieldResult = 3;
 
 // Decodes the current row of `statement` into `into` (bufferSize bytes) and fills `out`. 36 when
-// the row's checksum shows damage; `keyResult` < 0 when the statement selects no key column.
+// the row's checksum shows damage or a value cannot be held by its field (another program wrote
+// it); `keyResult` < 0 when the statement selects no key column.
 StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out,
                      std::int64_t* checksum = nullptr);
 

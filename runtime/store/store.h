@@ -19,6 +19,11 @@
 // write access computes the key values and checksum of every such row from its columns (46 when
 // one duplicates a unique key: the build then reports the duplicate as 40). Until then such a row
 // is found by position, and by its keys under the values it had when this program last wrote it.
+// A value another program wrote is read as its field holds it, rounded half away from zero to a
+// decimal's places; one the field cannot hold (beyond its digits or its type's range, or a text
+// in a numeric column) is never read as another number: every read of that record gives 36, the
+// open leaves the row as it is, and build and convert fail with 36 leaving the file unchanged.
+// Texts longer than their field are cut to it.
 
 #include "store/layout.h"
 

@@ -778,6 +778,65 @@ private slots:
         QCOMPARE(build(sampleFile), ErrorCode::DuplicateKey);
     }
 
+    void otherProgramValues_data() {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QString>("precio"); // as read; empty: the field cannot hold the value
+        QTest::addColumn<int>("cantidad");
+        QTest::newRow("more places round half away from zero") << "PRECIO = 1.005"
+                                                               << "1.01" << 3;
+        QTest::newRow("a whole number in a decimal") << "PRECIO = 7"
+                                                     << "7.00" << 3;
+        QTest::newRow("a number written as text") << "CANTIDAD = '12'"
+                                                  << "2.50" << 12;
+        QTest::newRow("a decimal beyond its digits") << "PRECIO = 1e10"
+                                                     << "" << 0;
+        QTest::newRow("a half above the largest DECIMAL(11,2)") << "PRECIO = 999999999.995"
+                                                                << "" << 0;
+        QTest::newRow("a SHORT beyond its range") << "CANTIDAD = 40000"
+                                                  << "" << 0;
+        QTest::newRow("a text in a numeric column") << "FLAG = 'si'"
+                                                    << "" << 0;
+    }
+
+    // A value the field cannot hold is reported (36) wherever the record is read, never read as
+    // another number, and stays in the table as it was written until someone corrects it.
+    void otherProgramValues() {
+        QFETCH(QString, assignment);
+        QFETCH(QString, precio);
+        QFETCH(int, cantidad);
+        SampleValues values{QStringLiteral("C1")};
+        values.precio = QStringLiteral("2.50");
+        values.cantidad = 3;
+        QCOMPARE(addSample(values), ErrorCode::None);
+        close(sampleFile);
+        rawSql(database_, QStringLiteral("UPDATE muestra SET ") + assignment);
+        const QString columns = QStringLiteral("SELECT PRECIO, CANTIDAD, FLAG FROM muestra");
+        const QVariantList written = rawRow(database_, columns);
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        prime({QStringLiteral("C1"), QStringLiteral("ANTES")});
+        const QByteArray before = bufferBytes();
+        if (!precio.isEmpty()) {
+            QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+            QCOMPARE(sample.record.PRECIO.value().toString(), precio);
+            QCOMPARE(sample.record.CANTIDAD, std::int16_t(cantidad));
+            return;
+        }
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::InvalidDataFile);
+        QCOMPARE(bufferBytes(), before);
+        setToStart(sampleFile);
+        QCOMPARE(next(sampleFile), ErrorCode::InvalidDataFile);
+        QCOMPARE(rawRow(database_, columns), written);
+        close(sampleFile);
+        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::None);
+        QCOMPARE(build(sampleFile), ErrorCode::InvalidDataFile);
+        QCOMPARE(rawRow(database_, columns), written);
+        close(sampleFile);
+        rawSql(database_, QStringLiteral("UPDATE muestra SET PRECIO = 4.5, CANTIDAD = 1, FLAG = 0"));
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        QCOMPARE(sample.record.PRECIO.value().toString(), QStringLiteral("4.50"));
+    }
+
     // ---- maintenance ---------------------------------------------------------------------------
 
     void buildReportsEveryKey() {
