@@ -468,11 +468,6 @@ void ProcedureTest::endOfRunSavesTheOpenWindows() {
     destroyAllTasks();
     QVERIFY(runningTasks().empty());
     const ProfileFile profile = programProfile();
-    if (areaInAFrameTask)
-        QEXPECT_FAIL("document area held by the frame's task",
-                     "destroyAllTasks destroys the oldest task first: the frame's document area, and "
-                     "the windows in it with it, go before the procedures that would save them",
-                     Abort);
     QCOMPARE(profile.read(u"Updateproveedo", u"XPosit"), QStringLiteral("30"));
     QCOMPARE(profile.read(u"Updateproveedo", u"Width"), QStringLiteral("200"));
     QCOMPARE(profile.read(u"Proveedores", u"XPosit"), QStringLiteral("24"));

@@ -241,9 +241,11 @@ void TaskRunner::destroyAll() {
     auto tasks = std::move(tasks_);
     tasks_.clear();
     queue_.clear();
-    for (auto& [id, record] : tasks) {
-        switchToTask(*record->context);
-        record->root.destroy();
+    // Newest first: a task started later may live in what an older one holds (every window is in
+    // the frame task's document area), so its exit steps must run while that still exists.
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
+        switchToTask(*it->second->context);
+        it->second->root.destroy();
         switchToTask(mainTask());
     }
     closingAll_ = false;
