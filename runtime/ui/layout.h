@@ -106,6 +106,9 @@ struct WindowLayout {
     bool resizable = true;
     bool maximised = false; // opens maximised
     bool dialog = false;    // a fixed-size dialog frame (not resizable, no maximise)
+    // No frame and no caption bar: the user cannot move, resize or close it (a helper window
+    // drawn over others, placed by the program with Window::setPlacement).
+    bool frameless = false;
     // Widths of the zones of the window's own status bar in dialog units, the last one taking the
     // rest (-1 for a zone that stretches). Empty: no status bar; control status texts then go to
     // the frame's status bar.

@@ -375,7 +375,8 @@ void Window::open() {
     Window* caller = stack.empty() ? nullptr : stack.back();
     stack.push_back(this);
     post(EventKind::Opened);
-    showFrame();
+    showFrame(activeFrame(documentArea()));
+    activate();
     if (caller)
         caller->setDisabledForCallee(true);
     if (Control* first = firstFocusable())
@@ -384,24 +385,50 @@ void Window::open() {
         client_->setFocus(Qt::OtherFocusReason);
 }
 
-void Window::showFrame() {
+// Not in the task's window stack: it is not the window in use and disables none.
+void Window::openInactive() {
+    if (opened_ || closed_)
+        return;
+    opened_ = true;
+    registry().push_back(this);
+    post(EventKind::Opened);
+    showFrame(inactiveFrame(documentArea()));
+}
+
+// A child of the document area, or a top-level window without one.
+QWidget* Window::activeFrame(QMdiArea* area) {
+    if (!area) {
+        if (layout_.frameless)
+            widget_->setWindowFlag(Qt::FramelessWindowHint);
+        return widget_;
+    }
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(widget_);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(layout_.caption);
+    sub->setWindowIcon(widget_->windowIcon());
+    if (layout_.frameless)
+        sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    else if (!resizable())
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    area->addSubWindow(sub);
+    return sub;
+}
+
+// A window of its own above the frame: showing a child of the document area would make it the
+// active one. A frameless one is of the tool-tip kind, which no platform activates.
+QWidget* Window::inactiveFrame(QMdiArea* area) {
+    Qt::WindowFlags flags = layout_.frameless ? Qt::ToolTip | Qt::FramelessWindowHint : Qt::Tool;
+    widget_->setParent(area ? area->window() : nullptr, flags);
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating);
+    return widget_;
+}
+
+void Window::showFrame(QWidget* frame) {
     // Showing activates the window; that is its opening, not a regained focus.
     activating_ = true;
-    QMdiArea* area = documentArea();
-    if (area) {
-        auto* sub = new QMdiSubWindow;
-        sub->setWidget(widget_);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        sub->setWindowTitle(layout_.caption);
-        sub->setWindowIcon(widget_->windowIcon());
-        if (!resizable())
-            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        area->addSubWindow(sub);
-        frame_ = sub;
-    } else {
-        frame_ = widget_.data();
-    }
+    frame_ = frame;
     frameFilter_ = std::make_unique<FrameFilter>(*this);
     frame_->installEventFilter(frameFilter_.get());
     if (frame_ != widget_)
@@ -411,7 +438,6 @@ void Window::showFrame() {
         frame_->showMaximized();
     else
         frame_->show();
-    activate();
     activating_ = false;
 }
 

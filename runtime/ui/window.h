@@ -45,6 +45,7 @@
 #include <vector>
 
 class QCloseEvent;
+class QMdiArea;
 class QTimer;
 class QWidget;
 
@@ -80,6 +81,12 @@ public:
     // raising Selected (the client area when there is none), and queues Opened. The design size
     // becomes its minimum size.
     void open();
+    // Shows it without activating it: the window that has the focus keeps it and stays the
+    // active one (a helper such as a magnifier over the window under the pointer). It is a window
+    // of its own above the frame, never a child of the document area, and not a called
+    // procedure's window: the task's window in use stays in use and enabled, and this one is
+    // never disabled for a callee. Opened is queued as by open().
+    void openInactive();
     bool isOpen() const;
     // Hides and destroys the widgets at once; later waits deliver CloseDown.
     void close();
@@ -165,7 +172,9 @@ private:
     QSize growth(int container) const;
     void linkPrompts();
     void buildStatusBar();
-    void showFrame();
+    QWidget* activeFrame(QMdiArea* area);
+    QWidget* inactiveFrame(QMdiArea* area);
+    void showFrame(QWidget* frame);
     void activate();
     void calleeEnded();
     void taskClosingDown();

@@ -144,6 +144,21 @@ Proc takeTurns(int turns, int* taken) {
         co_await turn;
 }
 
+// Opens `main` as the window in use and, once it is open, the helper window "Lupa" without
+// activating it; records the main window's events until it closes down.
+Proc withHelper(WindowLayout helperLayout, Script* script) {
+    Window window("Vista", formLayout());
+    window.open();
+    Window helper("Lupa", helperLayout);
+    helper.openInactive();
+    for (;;) {
+        Event event = co_await window.nextEvent();
+        script->events.push_back(event);
+        if (event.is(EventKind::CloseDown))
+            break;
+    }
+}
+
 Window& openRecorded(const QString& name, const WindowLayout& layout, Script& script) {
     startTask(name, [name, layout, &script] { return recordEvents(name, layout, &script); });
     Window* window = t::waitForWindow(name);
@@ -749,6 +764,57 @@ private slots:
         QVERIFY(waitForEvent(one, EventKind::FocusRegained));
         destroyAllTasks();
         QCOMPARE(area.subWindowList().size(), qsizetype(0));
+    }
+
+    void helperOpenedInactiveLeavesTheFocusWhereItIs_data() {
+        QTest::addColumn<bool>("inDocumentArea");
+        QTest::addColumn<bool>("frameless");
+        QTest::newRow("frameless helper over a child window") << true << true;
+        QTest::newRow("frameless helper over a top-level window") << false << true;
+        // The offscreen platform activates every window shown but tool tips, so here only the
+        // task's side is checked.
+        QTest::newRow("framed helper over a child window") << true << false;
+    }
+    void helperOpenedInactiveLeavesTheFocusWhereItIs() {
+        QFETCH(bool, inDocumentArea);
+        QFETCH(bool, frameless);
+        QMdiArea area;
+        if (inDocumentArea) {
+            area.resize(800, 600);
+            area.show();
+            setDocumentArea(&area);
+        }
+        const WindowLayout helperLayout{
+            .caption = "Lupa",
+            .size = {80, 40},
+            .frameless = frameless,
+            .controls = {{.number = 1, .kind = ControlKind::Entry, .at = {4, 4, 60, 11}, .picture = "s10"}}};
+        Script script;
+        TaskId task =
+            startTask("Vista", [helperLayout, &script] { return withHelper(helperLayout, &script); });
+        Window* helper = t::waitForWindow("Lupa");
+        QVERIFY(helper);
+        Window* main = findWindow("Vista");
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        t::processEventsFor(20);
+
+        QVERIFY(helper->isOpen());
+        QVERIFY(helper->frameWidget()->isVisible());
+        QVERIFY(helper->frameWidget()->isWindow()); // never a child of the document area
+        QCOMPARE(helper->frameWidget()->windowFlags().testFlag(Qt::FramelessWindowHint), frameless);
+        QVERIFY(helper->hasPendingEvent()); // its Opened
+        QCOMPARE(windowInUse(*findTask(task)), main);
+        QVERIFY(!main->isDisabledForCallee());
+        if (inDocumentArea)
+            QCOMPARE(static_cast<QWidget*>(area.activeSubWindow()), main->frameWidget());
+        if (frameless) {
+            QVERIFY(t::control("Vista", 2).hasFocus());
+            QCOMPARE(QApplication::activeWindow(), main->frameWidget()->window());
+            QVERIFY(!helper->control(1).hasFocus());
+        }
+        t::keyClicks("Vista", 2, "ABC");
+        QCOMPARE(t::control("Vista", 2).text(), QString("ABC"));
+        QVERIFY(!script.saw(EventKind::FocusRegained));
     }
 
     void placementRoundTrip() {
