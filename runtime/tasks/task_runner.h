@@ -79,14 +79,15 @@ struct OtherTasksEnded {
 };
 OtherTasksEnded closeDownOtherTasks();
 
-// Destroys every task's suspended frames without resuming them: no code after a suspended wait
-// runs, but the destructors of every procedure's locals do, innermost procedure first, each task
-// switched in while its frames go (its task-private objects and locals in place). Exit steps
-// that run from destructors therefore do run here: the procedure skeleton's (releasing its files,
-// saving its placement while its window is still open, setting SharedResponse, closing its
-// window); exit code written after a procedure's event loop does not. For the end of the run,
-// while the QApplication still exists; connected to QCoreApplication::aboutToQuit by the first
-// startTask().
+// Destroys every task's suspended frames without resuming them, the newest task first (a task
+// started later may live in what an older one holds: every window is in the frame task's
+// document area). No code after a suspended wait runs, but the destructors of every procedure's
+// locals do, innermost procedure first, each task switched in while its frames go (its
+// task-private objects and locals in place). Exit steps that run from destructors therefore do
+// run here: the procedure skeleton's (releasing its files, saving its placement while its window
+// is still open, setting SharedResponse, closing its window); exit code written after a
+// procedure's event loop does not. For the end of the run, while the QApplication still exists;
+// connected to QCoreApplication::aboutToQuit by the first startTask().
 void destroyAllTasks();
 
 // One instance per name across tasks (the main menu, the cash register): the claim is held by

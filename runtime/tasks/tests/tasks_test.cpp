@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include <array>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -310,7 +309,8 @@ private slots:
             QCOMPARE(inner.buffer, inner.task == a ? 5 : 6);
             QCOMPARE(outer.buffer, inner.buffer);
         }
-        QCOMPARE(std::set<TaskId>({seen[0].task, seen[2].task}), std::set<TaskId>({a, b}));
+        QCOMPARE(seen[0].task, b); // the newest task first
+        QCOMPARE(seen[2].task, a);
         QCOMPARE(currentTask().id(), TaskId(0));
         QCOMPARE(recordBuffer[2], 99);
     }
