@@ -6,6 +6,7 @@
 #include "inventory/stock_report/stock_report.h"
 #include "inventory/suppliers/suppliers.h"
 #include "pos/opening/apertura.h"
+#include "storage/maintenance/arreglar_archivos.h"
 
 namespace orv::app {
 namespace {
@@ -21,7 +22,7 @@ constexpr MenuProcedure procedures[] = {
     {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},
     {MenuReceivingButton, "Recepcion", nullptr},
     {MenuInformationButton, "Informacion", &Informacion},
-    {MenuMaintenanceButton, "Mantenimiento", nullptr},
+    {MenuMaintenanceButton, maintenance::procedureName, &ArreglarArchivos},
     {MenuAdvancedButton, "Avanzada", &Avanzada},
 };
 

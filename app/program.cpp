@@ -31,8 +31,9 @@ void prepareProgram(QApplication& application) {
 }
 
 Proc StartUpAndMain() {
-    co_await startUp();
-    co_await Main();
+    const bool goOn = co_await startUp();
+    if (goOn)
+        co_await Main();
 }
 
 int runProgram(QApplication& application) {

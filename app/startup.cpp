@@ -8,6 +8,7 @@
 #include "data/venta.h"
 #include "settings/profile_keys.h"
 #include "storage/crash_marker.h"
+#include "storage/maintenance/arreglar_archivos.h"
 #include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
@@ -33,9 +34,11 @@ void ensureExists(const store::FileDecl& file) {
         store::close(file);
 }
 
-Task<> recoverFromInterruptedOpen(ProcedureEntry maintenance) {
+// False when the utility repaired the file and the program is to end.
+Task<bool> recoverFromInterruptedOpen(ProcedureEntry maintenance) {
     if (maintenance && !storage::crashMarker().isEmpty())
         co_await maintenance();
+    co_return !maintenance::programMustEnd();
 }
 
 } // namespace
@@ -72,14 +75,17 @@ void registerFilesWithKit() {
         kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
 }
 
-Task<> startUp(ProcedureEntry maintenance) {
+Task<bool> startUp(ProcedureEntry maintenance) {
     setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
     nameDeclaredFiles(settings::dataDirectory());
     registerFilesWithKit();
-    co_await recoverFromInterruptedOpen(maintenance);
+    const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
+    if (!goOn)
+        co_return false;
     ensureExists(data::companiaFile);
     ensureExists(data::defaultFile);
     co_await probeCentralFiles();
+    co_return true;
 }
 
 } // namespace orv::app

@@ -24,7 +24,8 @@ void registerFilesWithKit();
 Task<> probeCentralFiles();
 
 // Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to
-// `maintenance` (the file maintenance utility) before any file is opened; it may end the program.
-Task<> startUp(ProcedureEntry maintenance = fileMaintenanceProcedure());
+// `maintenance` (the file maintenance utility) before any file is opened; false when it repaired
+// the file and the program is to end.
+Task<bool> startUp(ProcedureEntry maintenance = fileMaintenanceProcedure());
 
 } // namespace orv::app

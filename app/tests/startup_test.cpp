@@ -6,6 +6,7 @@
 #include "app/help_window.h"
 #include "app/menu.h"
 #include "app/menu_procedures.h"
+#include "app/program.h"
 #include "app/startup.h"
 #include "app_fixture.h"
 #include "data/compania.h"
@@ -34,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
 namespace orv::app::test {
@@ -174,6 +176,20 @@ private slots:
         QCOMPARE(handOver.marker, marker);
         QVERIFY(!handOver.databaseExisted);
         QCOMPARE(forEachRecord(data::lineasFile), std::int64_t(0)); // the start-up went on after it
+    }
+
+    // The real utility: its crash warning answered "No" lets the program start as usual.
+    void aCrashWarningAnsweredNoLetsTheProgramStart() {
+        AppEnvironment environment;
+        storage::setCrashMarker(QStringLiteral("/srv/tienda/orvanel.db\\!inventar"));
+        const TaskId program = startTask(QStringLiteral("Main"), &StartUpAndMain);
+        QMessageBox* warning = ui::testing::waitForMessage(QStringLiteral("Warning"), 10000);
+        QVERIFY(warning);
+        QVERIFY(ui::testing::messageBoxText(warning).startsWith(
+            QStringLiteral("Warning : The program may have crashed attempting to open the file ")));
+        ui::testing::answerMessage(warning, ui::ButtonNo);
+        QVERIFY(ui::testing::waitForWindow(QStringLiteral("MenuPtoVta"), 10000));
+        QVERIFY(closeProgram(program));
     }
 
     void withoutACrashMarkerMaintenanceIsNotRun() {
