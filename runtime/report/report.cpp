@@ -29,6 +29,10 @@ QFont qtFont(const Font& font) {
     result.setUnderline(font.underline);
     // Unhinted advances scale linearly, so aligned texts stay aligned at any rendering size.
     result.setHintingPreference(QFont::PreferNoHinting);
+    // Texts are set from the glyphs' own advances, without kerning or ligatures, as printed
+    // reports have always been: a text is as wide as its characters, and recording it costs
+    // far less than shaping it. Scripts that cannot be shown without shaping are still shaped.
+    result.setStyleStrategy(QFont::PreferNoShaping);
     return result;
 }
 
@@ -37,10 +41,27 @@ bool sameFont(const Font& a, const Font& b) {
            a.underline == b.underline;
 }
 
+// The texts of a report repeat (quantities, prices, the titles of every group), and measuring
+// a text shapes it: widths already measured are kept, up to this many per font.
+constexpr qsizetype keptWidths = 4096;
+
 struct FontEntry {
     Font declared;
     QFont font;
     QFontMetricsF metrics;
+    qreal ascent = 0;
+    QHash<QString, qreal> widths;
+
+    qreal width(const QString& text) {
+        const auto kept = widths.constFind(text);
+        if (kept != widths.constEnd())
+            return *kept;
+        if (widths.size() >= keptWidths)
+            widths.clear();
+        const qreal measured = metrics.horizontalAdvance(text);
+        widths.insert(text, measured);
+        return measured;
+    }
 };
 
 // Where a field's value comes from: the caller's values of the current snapshot, or an
@@ -171,6 +192,8 @@ struct Report::State {
     std::unique_ptr<QPicture> picture;
     std::unique_ptr<QPainter> painter;
     Mils cursor = 0;
+    // The font the painter has, as an index into fonts; -1 before the page's first text.
+    int painterFont = -1;
     int pages = 0;
     bool ended = false;
 
@@ -228,7 +251,8 @@ int Report::State::fontIndex(const Font& font) {
             return int(i);
     }
     const QFont qt = qtFont(font);
-    fonts.push_back({font, qt, QFontMetricsF(qt)});
+    const QFontMetricsF metrics(qt);
+    fonts.push_back({font, qt, metrics, metrics.ascent(), {}});
     return int(fonts.size() - 1);
 }
 
@@ -346,6 +370,7 @@ void Report::State::openPage(const Snapshot& values) {
     picture->setBoundingRect(QRect(0, 0, layout.pageWidth, layout.pageHeight));
     painter = std::make_unique<QPainter>(picture.get());
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painterFont = -1;
     ++pages;
     cursor = layout.topMargin;
     draw(pageHeader, cursor, values);
@@ -382,15 +407,18 @@ void Report::State::draw(const CompiledBand& band, Mils top, const Snapshot& val
 void Report::State::drawText(const DrawnText& place, Mils top, const QString& text) {
     if (text.isEmpty())
         return;
-    const FontEntry& entry = fonts[std::size_t(place.font)];
-    const qreal width = entry.metrics.horizontalAdvance(text);
+    FontEntry& entry = fonts[std::size_t(place.font)];
     qreal left = layout.leftMargin + place.x;
-    if (place.align == Align::Right)
-        left += place.width - width;
-    else if (place.align == Align::Center)
-        left += (place.width - width) / 2;
-    painter->setFont(entry.font);
-    painter->drawText(QPointF(left, top + place.y + entry.metrics.ascent()), text);
+    if (place.align != Align::Left) {
+        const qreal room = place.width - entry.width(text);
+        left += place.align == Align::Right ? room : room / 2;
+    }
+    // Every font change is a record of its own in the page image: only changes are made.
+    if (place.font != painterFont) {
+        painter->setFont(entry.font);
+        painterFont = place.font;
+    }
+    painter->drawText(QPointF(left, top + place.y + entry.ascent), text);
 }
 
 void Report::State::drawRule(const Rule& rule, Mils top) {

@@ -139,6 +139,26 @@ int pdfPageCount(const QString& pdf) {
     return pdfInfo(pdf, QStringLiteral("Pages")).toInt();
 }
 
+// The words of a PDF page (1-based) with their horizontal extent in points, as pdftotext -bbox
+// reads them, in reading order.
+struct PdfWord {
+    QString text;
+    double xMin = 0;
+    double xMax = 0;
+};
+
+std::vector<PdfWord> pdfWords(const QString& pdf, int page) {
+    const QString html = tool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                               QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (const auto& match : word.globalMatch(html))
+        words.push_back({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+    return words;
+}
+
 bool runReport(Report& report, const std::vector<ValueMap>& records, const ValueProvider& closing) {
     if (!report.begin())
         return false;
@@ -308,6 +328,40 @@ private slots:
         const QString pdf = printed(report);
         QCOMPARE(pdfLines(pdf, 1).last(2), (QStringList{"P006", "Pie"}));
         QCOMPARE(pdfLines(pdf, 2), (QStringList{"Cabecera", "G2", "P007", "Totales", "Pie"}));
+    }
+
+    // A right-aligned value ends at its box's right edge every time it prints, and each page
+    // sets its texts in the layout's fonts from its first text on (here the page header's font
+    // is the one the previous page ended with).
+    void textsKeepTheirFontsAndPlacesOnEveryPage() {
+        Layout layout = shortPageLayout();
+        layout.details = {
+            {250, {field(0, "CODIGO", "@s12"), field(2000, "MONTO", "n-9.2", Align::Right, 1500)}}};
+        std::vector<ValueMap> records = codes(10);
+        for (auto& record : records)
+            record.set(QStringLiteral("MONTO"), Decimal::fromString(u"1234.5"));
+        Report report(layout);
+        QVERIFY2(runReport(report, records, ValueMap()), qPrintable(report.errorString()));
+        const QString pdf = printed(report);
+        QCOMPARE(pdfPageCount(pdf), 2);
+        // The box ends 0.5 in + 2 in + 1.5 in from the page's left edge: at 288 points.
+        constexpr double boxRight = 4.0 * 72;
+        std::vector<double> headerWidths;
+        int amounts = 0;
+        for (int page = 1; page <= 2; ++page) {
+            for (const PdfWord& word : pdfWords(pdf, page)) {
+                if (word.text == u"Cabecera")
+                    headerWidths.push_back(word.xMax - word.xMin);
+                if (word.text != u"1.234,50")
+                    continue;
+                ++amounts;
+                QVERIFY2(qAbs(word.xMax - boxRight) < 1, qPrintable(QString::number(word.xMax)));
+            }
+        }
+        QCOMPARE(amounts, 10);
+        QCOMPARE(int(headerWidths.size()), 2);
+        QVERIFY2(qAbs(headerWidths[0] - headerWidths[1]) < 0.01,
+                 qPrintable(QStringLiteral("%1 %2").arg(headerWidths[0]).arg(headerWidths[1])));
     }
 
     void detailBandIsChosenPerRecord() {
