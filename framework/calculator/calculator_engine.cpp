@@ -23,7 +23,6 @@ void CalculatorEngine::press(int button) {
         newEntry_ = true;
         decimalMode_ = false;
         return;
-    case CalcCopy:
     case CalcSelect:
         return;
     default:
@@ -66,8 +65,17 @@ void CalculatorEngine::evaluate(int button) {
         newEntry_ = false;
         decimalMode_ = false;
     }
+    const double shown = x_;
+    const double kept = memory_;
     applyPending(button);
     act(button);
+    // A result that is no number (the root of a negative number, a power of one, an overflow)
+    // is refused as the division by zero is: the display and the memory keep their values, so
+    // the caller is never handed one.
+    if (!std::isfinite(x_))
+        x_ = shown;
+    if (!std::isfinite(memory_))
+        memory_ = kept;
     newEntry_ = true;
     decimalMode_ = false;
     decimalsStarted_ = false;
@@ -114,9 +122,7 @@ void CalculatorEngine::act(int button) {
         x_ = x_ * x_;
         break;
     case CalcSquareRoot:
-        // A negative number has no square root: the display keeps it, as 1/x keeps 0.
-        if (x_ >= 0)
-            x_ = std::sqrt(x_);
+        x_ = std::sqrt(x_);
         break;
     case CalcReciprocal:
         if (x_ != 0)
@@ -167,8 +173,12 @@ QString CalculatorEngine::displayText() const {
     if (decimalsStarted_ && !newEntry_) {
         return typedWhole_ + QLatin1Char(',') + typedDecimals_;
     }
-    if (decimalMode_ && !newEntry_)
-        return formatNumber(std::trunc(x_)) + QLatin1Char(',');
+    if (decimalMode_ && !newEntry_) {
+        // The point typed: a whole number shows it at its end, a number with decimals (an
+        // initial 12,5) shows them, as the next digit goes after them.
+        const QString shown = formatNumber(x_);
+        return shown.contains(QLatin1Char(',')) ? shown : shown + QLatin1Char(',');
+    }
     return formatNumber(x_);
 }
 

@@ -39,7 +39,8 @@ public:
     // appended to it as to a whole number (12.5 then 3 gives 128).
     explicit CalculatorEngine(double initial = 0);
 
-    // One button press. Copy and Select change nothing here (the window does their work).
+    // One button press. Copy completes the pending operation as every button but the digits,
+    // the point, Pi and Select does; the window copies the display and closes on Select.
     void press(int button);
 
     double x() const { return x_; }

@@ -21,6 +21,7 @@ int buttonOf(const QString& face) {
         {"%", CalcPercent},      {"CM", CalcClearMemory},  {"C", CalcClearAll},     {"RM", CalcRecallMemory},
         {"M-", CalcMemoryMinus}, {"M+", CalcMemoryPlus},   {"+", CalcAdd},          {"-", CalcSubtract},
         {"x", CalcMultiply},     {"/", CalcDivide},        {"Exp", CalcExponent},   {"=", CalcEquals},
+        {"copy", CalcCopy},      {"Select", CalcSelect},
     };
     if (face.size() == 1 && face[0].isDigit())
         return CalcDigit0 + face.toInt();
@@ -70,6 +71,16 @@ private slots:
         QTest::newRow("times ten") << 0.0 << "4 10X" << 40.0 << int(CalcEquals);
         QTest::newRow("memory plus minus recall") << 0.0 << "5 M+ 2 M- 9 RM" << 3.0 << int(CalcEquals);
         QTest::newRow("clear all clears memory too") << 0.0 << "5 M+ C RM" << 0.0 << int(CalcEquals);
+        QTest::newRow("copy completes the pending operation")
+            << 0.0 << "2 + 3 copy" << 5.0 << int(CalcEquals);
+        QTest::newRow("select leaves the pending operation") << 0.0 << "2 + 3 Select" << 3.0 << int(CalcAdd);
+        QTest::newRow("an overflowing power keeps the second value")
+            << 0.0 << "1 0 0 0 Exp 1 0 0 0 =" << 1000.0 << int(CalcEquals);
+        QTest::newRow("an overflowing square keeps the value")
+            << 0.0 << "1 0 x2 x2 x2 x2 x2 x2 x2 x2 x2" << 1e256 << int(CalcEquals);
+        QTest::newRow("an overflowing memory keeps its value")
+            << 0.0 << "1 0 x2 x2 x2 x2 x2 x2 x2 x2 " + QStringList(52, "10X").join(' ') + " M+ M+ 0 RM"
+            << 1e308 << int(CalcEquals);
     }
 
     void arithmetic() {
@@ -83,44 +94,52 @@ private slots:
             QVERIFY2(button > 0, qPrintable(face));
             engine.press(button);
         }
-        QVERIFY2(std::abs(engine.x() - shown) < 1e-9, qPrintable(QString::number(engine.x(), 'g', 17)));
+        QVERIFY2(std::abs(engine.x() - shown) < 1e-9 * std::max(1.0, std::abs(shown)),
+                 qPrintable(QString::number(engine.x(), 'g', 17)));
         QCOMPARE(engine.pendingOperator(), pending);
     }
 
     void display_data() {
+        QTest::addColumn<double>("initial");
         QTest::addColumn<QString>("presses");
         QTest::addColumn<QString>("text");
-        QTest::newRow("trailing zero while typing") << "5 . 0"
+        QTest::newRow("trailing zero while typing") << 0.0 << "5 . 0"
                                                     << "5,0";
-        QTest::newRow("point typed") << "5 ."
+        QTest::newRow("point typed") << 0.0 << "5 ."
                                      << "5,";
-        QTest::newRow("result") << "1 / 4 ="
+        QTest::newRow("point typed after an initial value with decimals") << 12.5 << "."
+                                                                          << "12,5";
+        QTest::newRow("result") << 0.0 << "1 / 4 ="
                                 << "0,25";
-        QTest::newRow("large") << "9 9 9 9 9 9 9 x2"
+        QTest::newRow("large") << 0.0 << "9 9 9 9 9 9 9 x2"
                                << "99999980000001";
-        QTest::newRow("beyond fifteen digits") << "1 0 0 0 0 0 0 0 0 0 x2 x2"
+        QTest::newRow("beyond fifteen digits") << 0.0 << "1 0 0 0 0 0 0 0 0 0 x2 x2"
                                                << "1e+36";
+        QTest::newRow("no root of a negative number") << 0.0 << "4 +/- sqrt"
+                                                      << "-4";
     }
 
     void display() {
+        QFETCH(double, initial);
         QFETCH(QString, presses);
         QFETCH(QString, text);
-        CalculatorEngine engine;
+        CalculatorEngine engine(initial);
         for (const QString& face : presses.split(' '))
             engine.press(buttonOf(face));
         QCOMPARE(engine.displayText(), text);
     }
 
     // The window: the caller's caption, buttons by control number, and the value handed back
-    // by the close box as by "Select".
+    // however the window is closed.
     void windowReturnsTheShownValue_data() {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("select") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("select") << "select";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("escape") << "escape";
     }
 
     void windowReturnsTheShownValue() {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, closing);
         callResult = -1;
         callInitial = 12.5;
         callCaption = "Calculadora";
@@ -133,8 +152,10 @@ private slots:
         QTRY_COMPARE(window->control(CalcDisplay).text(), QString("128"));
         QVERIFY(!ui::testing::isBlank(ui::testing::grab(*window)));
         QVERIFY(ui::testing::savePng(*window, "calculator.png"));
-        if (closeBox)
+        if (closing == u"close box")
             window->frameWidget()->close();
+        else if (closing == u"escape")
+            ui::testing::keyClick("Calculator", CalcDigit0 + 3, Qt::Key_Escape);
         else
             ui::testing::click("Calculator", CalcSelect);
         QVERIFY(ui::testing::waitForAllTasksEnded());
