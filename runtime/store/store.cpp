@@ -7,6 +7,7 @@
 #include "store/codec.h"
 #include "tasks/task_context.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -198,6 +199,28 @@ ErrorCode setCursor(const FileDecl& file, Seek seek) {
         return report(ErrorCode::FileNotOpen);
     state->cursor = std::move(seek);
     return report(ErrorCode::None);
+}
+
+// ---- failures on purpose -----------------------------------------------------------------------
+
+struct ArmedFault {
+    int remaining = 0;
+    StoreError error;
+};
+
+ArmedFault& armed(Fault fault) {
+    static ArmedFault faults[static_cast<std::size_t>(Fault::Build) + 1];
+    return faults[static_cast<std::size_t>(fault)];
+}
+
+// True, with `error` set, when the operation is to fail now.
+bool injected(Fault fault, StoreError& error) {
+    ArmedFault& armedFault = armed(fault);
+    if (armedFault.remaining <= 0)
+        return false;
+    --armedFault.remaining;
+    error = armedFault.error;
+    return true;
 }
 
 // Write access to an open file: the state, or null with the error reported.
@@ -419,6 +442,8 @@ ErrorCode add(const FileDecl& file) {
     FileState* state = writableState(file);
     if (!state)
         return errorCode();
+    if (StoreError fault; injected(Fault::Write, fault))
+        return report(fault);
     Record record;
     const StoreError error = state->table->insert(record);
     if (error.code == ErrorCode::None) {
@@ -434,6 +459,8 @@ ErrorCode put(const FileDecl& file) {
         return errorCode();
     if (state->current == 0)
         return report(ErrorCode::RecordNotAvailable);
+    if (StoreError fault; injected(Fault::Write, fault))
+        return report(fault);
     std::int64_t version = 0;
     const StoreError error = state->table->update(state->current, expectedVersion(*state), version);
     if (error.code == ErrorCode::None)
@@ -447,6 +474,8 @@ ErrorCode remove(const FileDecl& file) {
         return errorCode();
     if (state->current == 0)
         return report(ErrorCode::RecordNotAvailable);
+    if (StoreError fault; injected(Fault::Write, fault))
+        return report(fault);
     const StoreError error = state->table->erase(state->current, expectedVersion(*state));
     if (error.code == ErrorCode::None)
         forgetCurrent(*state);
@@ -488,7 +517,10 @@ ErrorCode watch(const FileDecl& file) {
 // ---- maintenance -------------------------------------------------------------------------------
 
 ErrorCode build(const FileDecl& file, const BuildProgress& progress) {
-    return exclusively(file, [&](backend::Table& table) { return table.build(progress); });
+    return exclusively(file, [&](backend::Table& table) {
+        StoreError fault;
+        return injected(Fault::Build, fault) ? fault : table.build(progress);
+    });
 }
 
 ErrorCode pack(const FileDecl& file) {
@@ -523,6 +555,10 @@ ErrorCode beginTransaction(std::initializer_list<const FileDecl*> files, int wai
 ErrorCode commit() {
     if (!task().session->inTransaction())
         return report(ErrorCode::AccessDenied);
+    if (StoreError fault; injected(Fault::Commit, fault)) {
+        task().session->rollback();
+        return report(fault);
+    }
     return report(task().session->commit());
 }
 
@@ -554,6 +590,17 @@ QString sendOption(const FileDecl& file, const QString& option) {
         state.recoverSeconds = std::max(value.toInt(), 0);
     }
     return {};
+}
+
+// ---- failures on purpose -----------------------------------------------------------------------
+
+void failNext(Fault fault, int count, const StoreError& error) {
+    armed(fault) = {std::max(count, 0), error};
+}
+
+void clearFaults() {
+    for (Fault fault : {Fault::Write, Fault::Commit, Fault::Build})
+        armed(fault) = {};
 }
 
 } // namespace orv::store

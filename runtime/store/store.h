@@ -210,4 +210,19 @@ bool inTransaction();
 // "HELD": answers "OFF" (records are never held). Options are case-insensitive; others answer "".
 QString sendOption(const FileDecl& file, const QString& option);
 
+// ---- failures on purpose (tests) ---------------------------------------------------------------
+// Makes the next `count` operations of a kind fail with `error`, in whichever task runs them:
+// tests use it to see how a caller handles a write the system refuses. The operation checks its
+// own preconditions first (37, 5, 33, 63 come as usual), then fails before it changes anything
+// and reports `error` as its own. A refused commit rolls the frame back, as a commit the database
+// refuses does.
+enum class Fault : std::uint8_t {
+    Write,  // add, put, remove
+    Commit, // commit of a transaction frame
+    Build,  // build
+};
+void failNext(Fault fault, int count, const StoreError& error);
+// Disarms every fault not yet used.
+void clearFaults();
+
 } // namespace orv::store

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 
 namespace orv::storage::test {
@@ -167,7 +168,12 @@ private slots:
             QCOMPARE(seen[files + i].count, 0);
         }
         QCOMPARE(world.raised, std::vector<RaisedMessage>{});
-        QCOMPARE(registryEntries(world.currentFolder()).size(), files);
+        // every file got its entry from the check before its first open, in a registry that the
+        // first check created
+        std::vector<RegistryEntry> expected;
+        for (const FileDecl* file : data::usedFiles())
+            expected.push_back({upper1252(QString::fromUtf8(file->label)), upper1252(nameOf(*file)), 1});
+        QCOMPARE(registryEntries(world.currentFolder()), expected);
     }
 
     void outdatedLayoutIsUpgradedKeepingItsRecords() {
@@ -241,6 +247,30 @@ private slots:
             QVERIFY(!seen[0].open);
             QCOMPARE(seen[0].count, 0);
         }
+    }
+
+    void aKeyRebuildThatFailsEndsTheProgram() {
+        Environment world;
+        world.keyRebuildAnswer = ui::ButtonYes;
+        store::setFileName(fewerKeysLineasFile, nameOf(data::lineasFile));
+        createWithRecords(fewerKeysLineasFile, 2, &fillLineas);
+        store::failNext(store::Fault::Build, 1,
+                        {ErrorCode::FileSystemError, EIO, QStringLiteral("Input/output error")});
+
+        const TaskId task = startTestTask([] { return useAndReadLineas(); });
+        QMessageBox* box = ui::testing::waitForMessage(QString::fromLatin1(upgradeErrorCaption));
+        QVERIFY(box);
+        ui::testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(waitForTaskEnd(task));
+
+        const QString name = nameOf(data::lineasFile);
+        const std::vector<RaisedMessage> asked{{InvalidKeyMessage, name, "Key File Must Be Rebuilt (46)"},
+                                               {KeyRebuildErrorMessage, name, "Input/output error (5)"}};
+        QCOMPARE(world.raised, asked);
+        QCOMPARE(seen.size(), 1u);
+        QVERIFY(!seen[0].counted);
+        QVERIFY(!seen[0].open);
+        QCOMPARE(recordsOf(fewerKeysLineasFile), 2);
     }
 
     void aFileIsOpenedAgainByANewTaskAndClosedByIt() {

@@ -77,6 +77,7 @@ Environment::~Environment() {
         store::close(data::versionFile);
     setMessageHandler(nullptr);
     setOpenInterruption(nullptr);
+    store::clearFaults();
     QDir::setCurrent(previousFolder_);
     current = nullptr;
 }

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <sqlite3.h>
 
 #include <set>
@@ -262,6 +263,24 @@ private slots:
                                                  {"LINEAS", upperNameOf(data::lineasFile), 1}};
         QCOMPARE(registryEntries(world.currentFolder()), entries);
         QCOMPARE(world.raised, std::vector<RaisedMessage>{});
+    }
+
+    // A registry entry that cannot be written costs only the entry: the file is still created,
+    // and the next check makes the entry.
+    void aRegistryEntryThatCannotBeWrittenIsMadeByTheNextCheck() {
+        Environment world;
+        store::failNext(store::Fault::Write, 1,
+                        {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
+        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::AfterFailedOpen); }));
+        QCOMPARE(recordsOf(data::lineasFile), 0);
+        QCOMPARE(registryEntries(world.currentFolder()), std::vector<RegistryEntry>{});
+        QCOMPARE(world.raised, std::vector<RaisedMessage>{});
+
+        removeDatabase(world);
+        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::AfterFailedOpen); }));
+        QCOMPARE(recordsOf(data::lineasFile), 0);
+        const std::vector<RegistryEntry> entries{{"LINEAS", "", 1}};
+        QCOMPARE(registryEntries(world.currentFolder()), entries);
     }
 
     void aFileGoneMissingShowsThatItHasNoVersionInformation() {

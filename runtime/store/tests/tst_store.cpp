@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -191,6 +192,7 @@ private slots:
         }
         if (inTransaction())
             rollback();
+        clearFaults();
     }
 
     // ---- names -------------------------------------------------------------------------------
@@ -494,6 +496,74 @@ private slots:
         QCOMPARE(records(sampleFile), 4);
         QCOMPARE(records(lineFile), 1);
         QCOMPARE(commit(), ErrorCode::AccessDenied);
+    }
+
+    // ---- failures on purpose -------------------------------------------------------------------
+
+    void refusedWritesChangeNothing_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("add") << "add";
+        QTest::newRow("put") << "put";
+        QTest::newRow("remove") << "remove";
+    }
+
+    void refusedWritesChangeNothing() {
+        QFETCH(QString, operation);
+        QCOMPARE(addSample({QStringLiteral("A"), QStringLiteral("ANTES")}), ErrorCode::None);
+        const QStringList stored = codesInOrder(sampleKey("NOMKEY"), false);
+        sample.record.CODIGO = QStringLiteral("A");
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        const bool adding = operation == QLatin1String("add");
+        if (adding)
+            prime({QStringLiteral("B")});
+        sample.record.NOMBRE = QStringLiteral("DESPUES");
+        const QByteArray typed = bufferBytes();
+        const auto write = [&] {
+            return adding                              ? add(sampleFile)
+                   : operation == QLatin1String("put") ? put(sampleFile)
+                                                       : remove(sampleFile);
+        };
+        failNext(Fault::Write, 2,
+                 {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
+        QCOMPARE(write(), ErrorCode::FileSystemError);
+        QCOMPARE(errorDescription(), QStringLiteral("No space left on device (28)"));
+        QCOMPARE(write(), ErrorCode::FileSystemError);
+        QCOMPARE(bufferBytes(), typed);
+        QCOMPARE(codesInOrder(sampleKey("NOMKEY"), false), stored);
+        sample.record.CODIGO = QStringLiteral("A");
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        QCOMPARE(sample.record.NOMBRE.text(), QStringLiteral("ANTES"));
+        std::memcpy(&sample, typed.constData(), sizeof sample);
+        QCOMPARE(write(), ErrorCode::None); // the third one goes through
+    }
+
+    void refusedCommitRollsTheFrameBack() {
+        QCOMPARE(create(lineFile), ErrorCode::None);
+        QCOMPARE(open(lineFile), ErrorCode::None);
+        failNext(Fault::Commit, 1, {ErrorCode::FileLocked});
+        QCOMPARE(beginTransaction({&sampleFile, &lineFile}, 2), ErrorCode::None);
+        QCOMPARE(addSample({QStringLiteral("A")}), ErrorCode::None);
+        line = {1, 1, {}};
+        QCOMPARE(add(lineFile), ErrorCode::None);
+        QCOMPARE(commit(), ErrorCode::FileLocked);
+        QVERIFY(!inTransaction());
+        QCOMPARE(records(sampleFile), 0);
+        QCOMPARE(records(lineFile), 0);
+        QCOMPARE(beginTransaction({&sampleFile, &lineFile}, 2), ErrorCode::None);
+        QCOMPARE(add(lineFile), ErrorCode::None);
+        QCOMPARE(commit(), ErrorCode::None);
+        QCOMPARE(records(lineFile), 1);
+    }
+
+    void refusedBuildLeavesTheFile() {
+        fillNames({"B", "A"});
+        close(sampleFile);
+        rawSql(database_, QStringLiteral("DROP INDEX muestra_NOMKEY"));
+        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::KeyFileMustBeRebuilt);
+        failNext(Fault::Build, 1, {ErrorCode::FileSystemError, EIO, QStringLiteral("Input/output error")});
+        QCOMPARE(build(sampleFile), ErrorCode::FileSystemError);
+        close(sampleFile);
+        QCOMPARE(open(sampleFile), ErrorCode::KeyFileMustBeRebuilt);
     }
 
     // ---- error codes ---------------------------------------------------------------------------
