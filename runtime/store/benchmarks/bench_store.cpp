@@ -3,6 +3,7 @@
 // transaction over five files, on 100,000 and 1,000,000 product records. Prints each pair and
 // its ratio at the end.
 
+#include "store/codec.h"
 #include "store/store.h"
 #include "values/fixed_text.h"
 #include "values/packed.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -500,17 +502,34 @@ void addStore(benchmark::State& state) {
     }
 }
 
+// A hand-written program's row for the product in the buffer, with the same column and key
+// values the store writes, as such a program would have them ready: ver, chk (none), the fields,
+// the keys.
+struct ValueSink {
+    RawRow& row;
+    void integer(std::int64_t value) { row.values.emplace_back(value); }
+    void real(double value) { row.values.emplace_back(value); }
+    void text(std::string_view value) { row.values.emplace_back(std::string(value)); }
+};
+
+void fillRawRow(RowCodec& codec, RawRow& row) {
+    row.values = {std::int64_t(1), std::monostate()};
+    ValueSink sink{row};
+    const char* buffer = reinterpret_cast<const char*>(&inventar);
+    codec.encode(buffer, sink);
+    for (const KeyDecl& key : inventarKeys)
+        row.values.emplace_back(*encodeKey(inventarFile, key, buffer));
+}
+
 void addRaw(benchmark::State& state) {
     DataSet& set = dataSet(state.range(0));
     sqlite3_stmt* statement = set.raw->prepare(insertSql(*set.raw, "inventar"));
-    RawRow row = rawRowOf(*set.raw, inventarFile, 1);
-    const std::size_t codkey = row.values.size() - inventarFile.keys.size();
+    RowCodec codec(inventarFile);
+    RawRow row;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString code = productCode(set.nextAdd++);
-        row.values[2] = code.toStdString(); // CODIGO, after ver and chk
-        row.values[codkey] = padded(code, 12);
-        row.values[1] = std::monostate(); // a program that does not keep the store's checksum
+        primeProduct(set.nextAdd++);
+        fillRawRow(codec, row);
         state.ResumeTiming();
         row.bind(statement, 1);
         if (sqlite3_step(statement) != SQLITE_DONE)
@@ -686,25 +705,34 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
+    // Real time includes the waits for the disk (every commit is synchronised), which other work
+    // on the machine makes vary; the processor time beside it is the store's own cost.
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "work (products)", "store us", "raw us", "ratio");
-        for (const auto& [name, storeTime] : times_) {
+        std::printf("\n%-28s %12s %12s %8s %12s %12s %8s\n", "work (products)", "store us", "raw us", "ratio",
+                    "store cpu", "raw cpu", "ratio");
+        for (const auto& [name, store] : times_) {
             const std::size_t at = name.find("Store");
             if (at == std::string::npos)
                 continue;
             const auto raw = times_.find(name.substr(0, at) + "Raw" + name.substr(at + 5));
             if (raw == times_.end())
                 continue;
-            std::printf("%-28s %12.2f %12.2f %8.2f\n", (name.substr(0, at) + name.substr(at + 5)).c_str(),
-                        storeTime, raw->second, storeTime / raw->second);
+            std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f\n",
+                        (name.substr(0, at) + name.substr(at + 5)).c_str(), store.real, raw->second.real,
+                        store.real / raw->second.real, store.cpu, raw->second.cpu,
+                        store.cpu / raw->second.cpu);
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> times_;
 };
 
 void registerPair(const char* name, void (*store)(benchmark::State&), void (*raw)(benchmark::State&),

@@ -29,13 +29,16 @@ int addRange(int from, int count) {
     if (open(sampleFile) != ErrorCode::None)
         return static_cast<int>(errorCode());
     int ok = 0, duplicates = 0, other = 0;
+    QString others;
     for (int i = from; i < from + count; ++i) {
         clear(sampleFile);
         sample.record.CODIGO = QStringLiteral("U%1").arg(i);
         const ErrorCode code = add(sampleFile);
         (code == ErrorCode::None ? ok : code == ErrorCode::DuplicateKey ? duplicates : other)++;
+        if (code != ErrorCode::None && code != ErrorCode::DuplicateKey)
+            others += QLatin1Char(' ') + errorDescription();
     }
-    std::printf("ok=%d dup=%d other=%d\n", ok, duplicates, other);
+    std::printf("ok=%d dup=%d other=%d%s\n", ok, duplicates, other, others.toUtf8().constData());
     return 0;
 }
 

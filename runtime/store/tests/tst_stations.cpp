@@ -78,7 +78,7 @@ private slots:
             QVERIFY2(match.hasMatch(), qPrintable(line));
             ok += match.captured(1).toInt();
             duplicates += match.captured(2).toInt();
-            QCOMPARE(match.captured(3).toInt(), 0);
+            QVERIFY2(match.captured(3).toInt() == 0, qPrintable(line));
         }
         QCOMPARE(ok, count);
         QCOMPARE(duplicates, count);
