@@ -2,6 +2,8 @@
 //   form_station change DIR LABEL CODE FIELD VALUE   rewrites the text FIELD of the record whose
 //                                                    first key's field is CODE
 //   form_station delete DIR LABEL CODE              deletes that record
+//   form_station add DIR LABEL CODE                 adds a blank record whose first key's field
+//                                                   is CODE
 //   form_station hold DIR LABEL MS                  holds a frame on the file for MS milliseconds,
 //                                                   printing "held" once it has it
 //   form_station read DIR LABEL MS                  another program reading the database: a read
@@ -47,12 +49,16 @@ void setText(const store::FileDecl& file, const store::FieldDecl& field, const c
     writeString(static_cast<char*>(file.buffer) + field.offset, field.size, QString::fromUtf8(value));
 }
 
-// Reads the record whose first key (a single text field) holds `code`.
-bool readByCode(const store::FileDecl& file, const char* code) {
+// A blank record whose first key (a single text field) holds `code`, in the buffer.
+void blankWithCode(const store::FileDecl& file, const char* code) {
     const store::KeyDecl& key = file.keys.front();
     store::clear(file);
     setText(file, file.fields[key.components.front().field], code);
-    return store::get(key) == ErrorCode::None;
+}
+
+bool readByCode(const store::FileDecl& file, const char* code) {
+    blankWithCode(file, code);
+    return store::get(file.keys.front()) == ErrorCode::None;
 }
 
 int change(const store::FileDecl& file, const char* code, const char* fieldName, const char* value) {
@@ -69,6 +75,11 @@ int remove(const store::FileDecl& file, const char* code) {
     if (!readByCode(file, code))
         return fail();
     return static_cast<int>(store::remove(file));
+}
+
+int add(const store::FileDecl& file, const char* code) {
+    blankWithCode(file, code);
+    return static_cast<int>(store::add(file));
 }
 
 int hold(const store::FileDecl& file, int milliseconds) {
@@ -111,6 +122,8 @@ int main(int argc, char** argv) {
         return change(*file, argv[4], argv[5], argv[6]);
     if (command == "delete")
         return remove(*file, argv[4]);
+    if (command == "add")
+        return add(*file, argv[4]);
     if (command == "hold")
         return hold(*file, std::atoi(argv[4]));
     if (command == "read")

@@ -159,8 +159,18 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
-    // Adding a supplier whose code exists: message 24, the formWindow stays with the typed values.
+    // Adding a supplier whose code exists (keys ignore case), or whose code another station
+    // added while the form was open: message 24, the form stays with the typed values.
+    void insertWithExistingCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("addedByStation");
+        QTest::newRow("a code in the file, typed in lower case") << "p1" << false;
+        QTest::newRow("a code another station added meanwhile") << "P5" << true;
+    }
+
     void insertWithExistingCode() {
+        QFETCH(QString, code);
+        QFETCH(bool, addedByStation);
         FormEnvironment world;
         createSuppliers({acme});
         const TaskId task = startBrowse();
@@ -169,21 +179,23 @@ private slots:
         ui::Window* window = waitForForm();
         QVERIFY(window);
         QCOMPARE(window->caption(), QStringLiteral("Adicionar Proveedor"));
-        retype(formWindow, updateproveedo::Codigo, "p1");
+        retype(formWindow, updateproveedo::Codigo, code);
         retype(formWindow, updateproveedo::Nombre, "NUEVO");
         snapshot(formWindow, "updateproveedo-insert");
+        if (addedByStation)
+            QCOMPARE(runStation({"add", "proveedo", code}), 0);
         testing::click(formWindow, updateproveedo::OkButton);
         QCOMPARE(answerMessage("Duplicate Key Error", ui::ButtonOk),
                  shown("Adding this record creates a duplicate entry for the key:pro:CODKEY"));
         QVERIFY(ui::findWindow(formWindow));
-        QCOMPARE(text(formWindow, updateproveedo::Codigo), QStringLiteral("p1"));
+        QCOMPARE(text(formWindow, updateproveedo::Codigo), code);
         QCOMPARE(text(formWindow, updateproveedo::Nombre), QStringLiteral("NUEVO"));
         QVERIFY(testing::waitUntil([window] { return window->focusedControl() == updateproveedo::Codigo; }));
 
         retype(formWindow, updateproveedo::Codigo, "P9");
         testing::click(formWindow, updateproveedo::OkButton);
         QVERIFY(testing::waitForWindowClosed(formWindow));
-        QCOMPARE(suppliers().size(), std::size_t(2));
+        QCOMPARE(suppliers().size(), std::size_t(addedByStation ? 3 : 2));
         QCOMPARE(supplier("P9")->nombre, QStringLiteral("NUEVO"));
         QVERIFY(testing::waitUntil(
             [] { return listColumn(browseWindow, proveedores::List, 2).contains("NUEVO"); }));
