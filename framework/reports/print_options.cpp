@@ -140,6 +140,10 @@ void PrintDialog::build() {
         if (auto* box = qobject_cast<QSpinBox*>(window_.control(spin).widget()))
             box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     }
+    // A layout range whose ends are equal is an open one to the window layer: a one-page queue's
+    // fields are held to its page here.
+    for (int spin : {FromSpin, ToSpin})
+        window_.control(spin).setRange(1, pageCount());
     QWidget* panel = window_.control(CollatePicturePanel).widget();
     auto* fill = new QVBoxLayout(panel);
     fill->setContentsMargins(2, 2, 2, 2);

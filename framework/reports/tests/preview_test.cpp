@@ -134,6 +134,7 @@ private slots:
     void magnifierFollowsThePointer();
     void keysZoomAndScroll();
     void collatePictureFollowsTheBox();
+    void onePageRangeStaysOnItsPage();
 
 private:
     ui::Window* startMarking(int pages);
@@ -446,6 +447,24 @@ void PreviewTest::collatePictureFollowsTheBox() {
     QVERIFY(uitest::waitUntil([] { return uitest::control(printOptionsName, CollateBox).enabled(); }));
     uitest::click(printOptionsName, CollateBox);
     QVERIFY(uitest::waitUntil([&] { return !picture->collated(); }));
+    uitest::click(printOptionsName, PrintCancelButton);
+    QVERIFY(uitest::waitUntil([] { return outcome.ended; }));
+    QVERIFY(printedTags().isEmpty());
+}
+
+// The range fields of a one-page report reach page 1 only.
+void PreviewTest::onePageRangeStaysOnItsPage() {
+    ui::Window* preview = startMarking(1);
+    QVERIFY(preview);
+    action(preview, "print")->trigger();
+    QVERIFY(uitest::waitForWindow(printOptionsName));
+    uitest::click(printOptionsName, RangeOption);
+    QVERIFY(uitest::waitUntil([] { return uitest::control(printOptionsName, ToSpin).enabled(); }));
+    for (int spin : {FromSpin, ToSpin}) {
+        auto* box = qobject_cast<QSpinBox*>(uitest::control(printOptionsName, spin).widget());
+        QVERIFY(box);
+        QCOMPARE(box->maximum(), 1);
+    }
     uitest::click(printOptionsName, PrintCancelButton);
     QVERIFY(uitest::waitUntil([] { return outcome.ended; }));
     QVERIFY(printedTags().isEmpty());
