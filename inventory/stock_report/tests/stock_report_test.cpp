@@ -214,6 +214,7 @@ void StockReportTest::cancelDuringGenerationShowsNoRecords() {
     QCOMPARE(progress->caption(), QStringLiteral("Generating Report"));
     QVERIFY(uitest::waitUntil([&] { return progress->control(1).value() > 0; }));
     QVERIFY(progress->control(2).text().endsWith(QStringLiteral("% Completed")));
+    keepPicture(*progress, QStringLiteral("progress"));
     uitest::click(existenciasInventarioName, 4);
     const framework::testing::AnsweredBox box =
         framework::testing::answerMessage(ui::ButtonOk, QStringLiteral("No Records"));
