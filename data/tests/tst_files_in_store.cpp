@@ -176,7 +176,7 @@ private slots:
         QList<int> listed;
         store::setToStart(TagsRecord::NUMKEY);
         while (store::next(tagsFile) == ErrorCode::None)
-            listed << TAG.NUMERO;
+            listed << int(TAG.NUMERO);
         QCOMPARE(listed, (QList<int>{3, 5}));
     }
 

@@ -888,7 +888,7 @@ private slots:
         if (!precio.isEmpty()) {
             QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
             QCOMPARE(sample.record.PRECIO.value().toString(), precio);
-            QCOMPARE(sample.record.CANTIDAD, std::int16_t(cantidad));
+            QCOMPARE(std::int16_t(sample.record.CANTIDAD), std::int16_t(cantidad));
             return;
         }
         QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::InvalidDataFile);
