@@ -160,12 +160,19 @@ void CalculatorEngine::act(int button) {
     }
 }
 
+// As many significant digits as the 20-character display holds: at most 15, 10 with an exponent.
 QString CalculatorEngine::formatNumber(double value) {
+    constexpr qsizetype displayLength = 20;
     if (!std::isfinite(value))
         return QStringLiteral("Error");
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e')))
-        text = QString::number(value, 'g', 10);
+    QString text;
+    for (int digits = 15; digits > 0; --digits) {
+        text = QString::number(value, 'g', digits);
+        if (digits > 10 && text.contains(QLatin1Char('e')))
+            continue;
+        if (text.size() <= displayLength)
+            break;
+    }
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 

@@ -115,6 +115,8 @@ private slots:
                                << "99999980000001";
         QTest::newRow("beyond fifteen digits") << 0.0 << "1 0 0 0 0 0 0 0 0 0 x2 x2"
                                                << "1e+36";
+        QTest::newRow("a long fraction keeps to the display's 20 characters") << 0.0 << "1 +/- / 8 1 0 0 ="
+                                                                              << "-0,00012345679012346";
         QTest::newRow("no root of a negative number") << 0.0 << "4 +/- sqrt"
                                                       << "-4";
     }
