@@ -174,6 +174,8 @@ Task<Fetched> ReportRun::fetch() {
             co_return Fetched::End;
         }
         if (read != store::ErrorCode::None) {
+            // The run ends here: no timer events while the message waits for the user.
+            timer_.stop();
             co_await StandardMessage(35, QString::fromLatin1(file().label));
             procedure_.ProcedureResponse = ResponseCancelled;
             co_return Fetched::Failed;
@@ -192,6 +194,7 @@ Task<Fetched> ReportRun::fetch() {
 Task<bool> ReportRun::printSlice() {
     for (int i = 0; i < recordsPerCycle; ++i) {
         if (!report_.detail(*values_)) {
+            timer_.stop();
             co_await reportFailure(report_.errorString());
             procedure_.ProcedureResponse = ResponseCancelled;
             co_return true;
