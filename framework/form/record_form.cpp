@@ -306,7 +306,9 @@ Task<> RecordForm::insertRecord() {
         close();
         co_return;
     }
-    // The duplicate check sets the current error itself; message 14 must show the add's.
+    // A duplicate that the instance's unique key does not report (another unique key of the file)
+    // gets message 14 with the add's error too: a refused add is never left unexplained. The
+    // duplicate check sets the current error itself; message 14 must show the add's.
     const store::StoreError failure = store::currentError();
     const bool duplicateKey = added == store::ErrorCode::DuplicateKey && settings_.uniqueKey &&
                               store::duplicate(*settings_.uniqueKey);

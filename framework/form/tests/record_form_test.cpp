@@ -307,6 +307,31 @@ private slots:
         QCOMPARE(storedP1().saldo, QStringLiteral("5.00"));
     }
 
+    // An add refused as a duplicate of a key other than the one the instance checks: message 14
+    // with the add's error, and the form stays.
+    void duplicateTheCheckedKeyDoesNotReport() {
+        FormEnvironment world;
+        createOneSupplier();
+        FormSettings settings = testSettings();
+        settings.uniqueKey = &data::ProveedoRecord::NOMKEY;
+        Call call{.request = RequestInsert};
+        const TaskId task = start(call, settings);
+        ui::Window* window = testing::waitForWindow(procedure);
+        QVERIFY(window);
+        retype(Codigo, "P1");
+        retype(Nombre, "OTRO");
+        testing::click(procedure, Ok);
+        QCOMPARE(answerMessage("Record Insert Error", ui::ButtonOk),
+                 shown("An error was experienced during the update of record.  Error: Creates Duplicate Key "
+                       "(40)."));
+        QVERIFY(testing::waitUntil([window] { return window->focusedControl() == Codigo; }));
+        QVERIFY(ui::findWindow(procedure));
+        testing::click(procedure, Cancel);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+        QCOMPARE(suppliers().size(), std::size_t(1));
+    }
+
     // A failed delete asks message 18; Yes tries again without asking for confirmation again.
     void deleteRetriedAfterAFailure() {
         FormEnvironment world;
