@@ -438,6 +438,12 @@ void BrowseTest::emptyFile() {
     QVERIFY(browse.window().control(InsertButton).enabled());
     QVERIFY(browse.window().control(SelectButton).hidden());
     QCOMPARE(running->popupText(), EmptyPopup);
+    // No locator acts and no scroll request is served.
+    browse.type(QStringLiteral("a"));
+    browse.key(Qt::Key_PageDown);
+    QCOMPARE(running->locatorLength(), 0);
+    QCOMPARE(browse.list().rowCount(), 0);
+    QVERIFY(form.requests.empty());
 
     // The menu as it opens: only "&Incorporar" can be chosen; choosing it inserts.
     browse.window().post(
