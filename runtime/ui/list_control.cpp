@@ -62,10 +62,32 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    // The header's height as the rows see it: asking the header for its size hint measures every
+    // heading again after each change of the rows. Forgotten when the format, the font or the
+    // style changes.
+    int headerHeight() {
+        if (!table->horizontalHeader()->isVisibleTo(table))
+            return 0;
+        if (headerHeight_ < 0)
+            headerHeight_ = table->horizontalHeader()->sizeHint().height();
+        return headerHeight_;
+    }
+    void forgetHeaderHeight() { headerHeight_ = -1; }
+
     QTableWidget* table;
     QScrollBar* bar;
     ListFormat format;
     int thumb = 0;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            forgetHeaderHeight();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    int headerHeight_ = -1;
 };
 
 class ListControlImpl : public ListControl {
@@ -246,8 +268,13 @@ bool ListControl::setFormat(const QString& text) {
                                                                               : QHeaderView::Fixed);
         table->setColumnWidth(i, window().units().toPixelsX(column.width));
         headers = headers || column.hasHeader;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (QTableWidgetItem* item = table->item(row, i))
+                item->setTextAlignment(cellAlignment(column.placement.align));
+        }
     }
     table->horizontalHeader()->setVisible(headers);
+    list->forgetHeaderHeight();
     return true;
 }
 
@@ -263,6 +290,8 @@ QString ListControl::formatText() const {
     return current.toString();
 }
 
+// The cells the page had keep their items and only take the new texts (an unchanged text
+// repaints nothing); rows are added or removed for the difference in count.
 void ListControl::setRows(std::vector<QStringList> rows) {
     ListWidget* list = listWidget(widget());
     if (!list)
@@ -274,7 +303,12 @@ void ListControl::setRows(std::vector<QStringList> rows) {
     const auto& columns = list->format.columns;
     for (int row = 0; row < count; ++row)
         for (int column = 0; column < table->columnCount(); ++column) {
-            auto* item = new QTableWidgetItem(column < rows[row].size() ? rows[row][column] : QString());
+            QString text = column < rows[row].size() ? rows[row][column] : QString();
+            if (QTableWidgetItem* item = table->item(row, column)) {
+                item->setText(text);
+                continue;
+            }
+            auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(cellAlignment(columns[column].placement.align));
             table->setItem(row, column, item);
@@ -298,9 +332,7 @@ int ListControl::visibleRows() const {
     if (!list)
         return 1;
     QTableWidget* table = list->table;
-    int available = list->height() - 2 * table->frameWidth();
-    if (table->horizontalHeader()->isVisibleTo(table))
-        available -= table->horizontalHeader()->sizeHint().height();
+    int available = list->height() - 2 * table->frameWidth() - list->headerHeight();
     if (horizontalScrollBarShown())
         available -= table->horizontalScrollBar()->sizeHint().height();
     return std::max(1, available / table->verticalHeader()->defaultSectionSize());
