@@ -112,7 +112,6 @@ struct Browse::Engine {
     int thumb = 0;
     std::optional<settings::ListLayout> formats;
     void* context = nullptr;
-    mutable int stepRows = 0;
 
     // ---- set-up -------------------------------------------------------------------------------
     void addQueueField(const char* name);
@@ -123,15 +122,9 @@ struct Browse::Engine {
 
     // ---- page entries -------------------------------------------------------------------------
     int count() const { return static_cast<int>(page.size()); }
-    // R, read from the list again whenever it may have been resized: on the first refresh, on a
-    // forced one (resizing and focus regain force it), on a change of list format and on the
-    // public steps. Reading it costs as much as a record read.
-    int rows() const {
-        if (stepRows == 0)
-            stepRows = list.visibleRows();
-        return stepRows;
-    }
-    void newStep() { stepRows = 0; }
+    // R, read from the list each time it is needed, so that it follows resizing (of the window, or
+    // of the columns when that brings the list's horizontal scroll bar).
+    int rows() const { return list.visibleRows(); }
     Entry makeEntry() const;
     void copyToRecord(const Entry& entry) const;
     void copyEntryToRecord() const;
@@ -561,8 +554,6 @@ QString Browse::Engine::keyFieldText() const {
 Task<> Browse::Engine::refreshWindow() {
     if (validating)
         co_return;
-    if (sortOrder == 0 || forced || procedure.forceRefresh())
-        newStep();
     previousSortOrder = sortOrder;
     sortOrder = chooseSortOrder();
     noteRangeChange();
@@ -784,7 +775,6 @@ Task<> Browse::Engine::stepLocator(const ui::Event& event) {
 
 void Browse::Engine::switchFormats() {
     list.setFormat(formats->switchFormat());
-    newStep();
     for (Entry& entry : page)
         entry.cells = cellsOf(entry);
     pageDirty = true;
@@ -958,7 +948,6 @@ void Browse::saveListFormats() {
 }
 
 Task<> Browse::refreshWindow() {
-    engine_->newStep();
     return engine_->refreshWindow();
 }
 
@@ -971,22 +960,18 @@ void Browse::setValidating(bool validating) {
 }
 
 Task<> Browse::refreshPage(RefreshMode mode) {
-    engine_->newStep();
     return engine_->refreshPage(mode);
 }
 
 Task<> Browse::locateByValue() {
-    engine_->newStep();
     return engine_->locate(false);
 }
 
 Task<> Browse::locateByPosition() {
-    engine_->newStep();
     return engine_->locate(true);
 }
 
 Task<> Browse::computeDistribution() {
-    engine_->newStep();
     return engine_->computeDistribution();
 }
 

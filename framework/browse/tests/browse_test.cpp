@@ -415,6 +415,7 @@ private slots:
     void selection();
     void listFormatsWithF8();
     void resizeChangesTheRows();
+    void widerColumnsTakeARow();
     void filterThatDoesNotParse();
     void readFailureClosesTheList();
     void childListReadsOnlyItsRange_data();
@@ -723,6 +724,26 @@ void BrowseTest::resizeChangesTheRows() {
     QCOMPARE(browse.highlighted(), highlighted);
     const qsizetype first = names.indexOf(browse.list().cell(1, 2));
     QCOMPARE(browse.shown(), slice(names, first, after));
+    browse.close();
+}
+
+// Columns dragged wider than the list bring its horizontal scroll bar, which takes the height of
+// a row: the next page has one entry less.
+void BrowseTest::widerColumnsTakeARow() {
+    Environment environment;
+    const QStringList names = spreadNames(300);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    const int before = browse.rows();
+    QCOMPARE(browse.shown(), slice(names, 0, before));
+    auto* table = browse.list().widget()->findChild<QTableWidget*>();
+    table->horizontalHeader()->resizeSection(1, table->horizontalHeader()->sectionSize(1) + 600);
+    QVERIFY(browse.list().horizontalScrollBarShown());
+    const int after = browse.rows();
+    QCOMPARE(after, before - 1);
+    browse.key(Qt::Key_PageDown);
+    QCOMPARE(browse.shown(), slice(names, before, after));
     browse.close();
 }
 
