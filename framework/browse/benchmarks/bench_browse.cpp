@@ -31,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -38,6 +39,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace orv;
@@ -531,6 +533,12 @@ void listSetRowsEngine(benchmark::State& state) {
     repeat(state, [&] { control.setRows(rows); });
 }
 
+// What the engine pays each time it reads R from the list.
+void listVisibleRowsEngine(benchmark::State& state) {
+    ui::ListControl& control = sessionFor(state.range(0)).window->browse->list();
+    repeat(state, [&] { benchmark::DoNotOptimize(control.visibleRows()); });
+}
+
 void thumbDragEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
     repeat(state, [&] { list.handle(ui::EventKind::ScrollDrag, ListControl, 0, 50); });
@@ -583,7 +591,7 @@ public:
                     "without list", "ratio");
         for (const auto& [name, engineTime] : times_) {
             const std::size_t at = name.find("Engine");
-            if (at == std::string::npos || name.rfind("listSetRows", 0) == 0)
+            if (at == std::string::npos || name.rfind("list", 0) == 0)
                 continue;
             const std::string size = name.substr(at + 6);
             const std::string label = name.substr(0, at) + size;
@@ -626,7 +634,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     makeFiles();
-    const QStringList peaks = walkEverySize(argv[0]);
+    // A run of chosen benchmarks (--benchmark_filter) leaves out the memory walks.
+    const bool chosen = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::string_view(argument).starts_with("--benchmark_filter");
+    });
+    const QStringList peaks = chosen ? QStringList() : walkEverySize(argv[0]);
 
     QApplication application(argc, argv);
     for (std::int64_t suppliers : Sizes) {
@@ -638,6 +650,7 @@ int main(int argc, char** argv) {
         registerPair("locatorKeyRepainted", locatorRepaintedEngine, nullptr, suppliers);
         registerPair("thumbDrag50", thumbDragEngine, thumbDragRaw, suppliers);
         registerPair("listSetRows", listSetRowsEngine, nullptr, suppliers);
+        registerPair("listVisibleRows", listVisibleRowsEngine, nullptr, suppliers);
         registerPair("refreshAfterUpdate", refreshAfterUpdateEngine, refreshAfterUpdateRaw, suppliers);
     }
     benchmark::Initialize(&argc, argv);
@@ -645,6 +658,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     session.reset();
     benchmark::Shutdown();
-    std::printf("\npeak memory of a process that browses the whole file\n%s\n",
-                qPrintable(peaks.join(u'\n')));
+    if (!chosen)
+        std::printf("\npeak memory of a process that browses the whole file\n%s\n",
+                    qPrintable(peaks.join(u'\n')));
 }
