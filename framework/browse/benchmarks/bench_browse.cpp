@@ -519,7 +519,8 @@ void locatorRepaintedEngine(benchmark::State& state) {
     }
 }
 
-// What the list control takes to show a page of rows: part of every engine step above.
+// What the list control takes to show a new page of rows: part of every engine step above. The
+// page shown and the same rows in reverse order take turns, so that every row changes.
 void listSetRowsEngine(benchmark::State& state) {
     BrowseWindow& list = *sessionFor(state.range(0)).window;
     ui::ListControl& control = list.browse->list();
@@ -530,7 +531,12 @@ void listSetRowsEngine(benchmark::State& state) {
             cells.append(control.cell(row, column));
         rows.push_back(cells);
     }
-    repeat(state, [&] { control.setRows(rows); });
+    const std::vector<QStringList> reversed(rows.rbegin(), rows.rend());
+    bool turn = false;
+    repeat(state, [&] {
+        control.setRows(turn ? reversed : rows);
+        turn = !turn;
+    });
 }
 
 // What the engine pays each time it reads R from the list.
