@@ -33,7 +33,11 @@ int addRange(int from, int count) {
     for (int i = from; i < from + count; ++i) {
         clear(sampleFile);
         sample.record.CODIGO = QStringLiteral("U%1").arg(i);
-        const ErrorCode code = add(sampleFile);
+        // A station whose add found the file busy past the wait (32) tries again, as a user would;
+        // the outcome that counts is written or duplicate.
+        ErrorCode code = add(sampleFile);
+        for (int retry = 0; code == ErrorCode::FileLocked && retry < 5; ++retry)
+            code = add(sampleFile);
         (code == ErrorCode::None ? ok : code == ErrorCode::DuplicateKey ? duplicates : other)++;
         if (code != ErrorCode::None && code != ErrorCode::DuplicateKey)
             others += QLatin1Char(' ') + errorDescription();
