@@ -1,5 +1,6 @@
 #include "framework/form/form_fields.h"
 
+#include "framework/browse/field_values.h"
 #include "ui/window.h"
 #include "values/fixed_text.h"
 #include "values/packed.h"
@@ -25,21 +26,17 @@ bool isText(FieldType type) {
     return type == FieldType::String || type == FieldType::CString || type == FieldType::Memo;
 }
 
-std::int64_t readWhole(const store::FieldDecl& field, const char* at) {
-    switch (field.type) {
-    case FieldType::Byte:
-        return static_cast<unsigned char>(*at);
-    case FieldType::Short: {
-        std::int16_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    }
-    default: {
-        std::int32_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    }
-    }
+// The field's value as the buffer holds it; a whole field's number has no decimal places.
+expr::Value stored(const store::FieldDecl& field, const char* at) {
+    return browse::readField(field, at);
+}
+
+Decimal storedNumber(const store::FieldDecl& field, const char* at) {
+    return stored(field, at).numeric().value_or(Decimal());
+}
+
+int storedWhole(const store::FieldDecl& field, const char* at) {
+    return static_cast<int>(storedNumber(field, at).rounded(0).units());
 }
 
 void writeWhole(const store::FieldDecl& field, char* at, std::int64_t whole) {
@@ -66,21 +63,11 @@ void writeWhole(const store::FieldDecl& field, char* at, std::int64_t whole) {
     }
 }
 
-QString readText(const store::FieldDecl& field, const char* at) {
-    return field.type == FieldType::CString ? readCString(at, field.size) : readString(at, field.size);
-}
-
 void writeText(const store::FieldDecl& field, char* at, const QString& text) {
     if (field.type == FieldType::CString)
         writeCString(at, field.size, text);
     else
         writeString(at, field.size, text);
-}
-
-Decimal readDecimal(const store::FieldDecl& field, const char* at) {
-    if (field.type == FieldType::Decimal)
-        return decodePacked(reinterpret_cast<const unsigned char*>(at), field.digits, field.places);
-    return Decimal(readWhole(field, at));
 }
 
 void writeDecimal(const store::FieldDecl& field, char* at, const Decimal& value) {
@@ -110,28 +97,28 @@ void BoundField::show(ui::Window& window) const {
     const char* value = at();
     if (control.kind() == ui::ControlKind::CheckBox) {
         const bool checked = isText(field.type)
-                                 ? settings_.checked && readText(field, value) == settings_.checked
-                                 : readWhole(field, value) != 0;
+                                 ? settings_.checked && stored(field, value).toText() == settings_.checked
+                                 : !storedNumber(field, value).isZero();
         control.setValue(checked ? 1 : 0);
         return;
     }
     if (control.kind() == ui::ControlKind::TextBox) {
-        control.setText(readText(field, value));
+        control.setText(stored(field, value).toText());
         return;
     }
     if (isText(field.type)) {
-        control.setTextValue(readText(field, value));
+        control.setTextValue(stored(field, value).toText());
         return;
     }
     switch (control.picture().kind()) {
     case Picture::Kind::Date:
-        control.setDay(static_cast<int>(readWhole(field, value)));
+        control.setDay(storedWhole(field, value));
         return;
     case Picture::Kind::Time:
-        control.setClock(static_cast<int>(readWhole(field, value)));
+        control.setClock(storedWhole(field, value));
         return;
     default:
-        control.setDecimal(readDecimal(field, value));
+        control.setDecimal(storedNumber(field, value));
         return;
     }
 }
