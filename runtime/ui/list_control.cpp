@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QWheelEvent>
 
@@ -290,8 +291,9 @@ QString ListControl::formatText() const {
     return current.toString();
 }
 
-// The cells the page had keep their items and only take the new texts (an unchanged text
-// repaints nothing); rows are added or removed for the difference in count.
+// The cells the page had keep their items and only take the new texts; rows are added or removed
+// for the difference in count. The table hears of the changed texts once, as one change of the
+// whole page, instead of once per cell.
 void ListControl::setRows(std::vector<QStringList> rows) {
     ListWidget* list = listWidget(widget());
     if (!list)
@@ -300,20 +302,37 @@ void ListControl::setRows(std::vector<QStringList> rows) {
     int highlighted = table->currentRow();
     int count = static_cast<int>(rows.size());
     table->setRowCount(count);
-    const auto& columns = list->format.columns;
-    for (int row = 0; row < count; ++row)
-        for (int column = 0; column < table->columnCount(); ++column) {
-            QString text = column < rows[row].size() ? rows[row][column] : QString();
-            if (QTableWidgetItem* item = table->item(row, column)) {
-                item->setText(text);
-                continue;
-            }
-            auto* item = new QTableWidgetItem(text);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setTextAlignment(cellAlignment(columns[column].placement.align));
-            table->setItem(row, column, item);
-        }
+    bool changed = false;
+    {
+        const QSignalBlocker quiet(table->model());
+        for (int row = 0; row < count; ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                changed = setCell(row, column, column < rows[row].size() ? rows[row][column] : QString()) ||
+                          changed;
+    }
+    if (changed) {
+        QAbstractItemModel* model = table->model();
+        emit model->dataChanged(model->index(0, 0), model->index(count - 1, table->columnCount() - 1));
+    }
     setChoice(count == 0 ? 0 : std::clamp(highlighted + 1, 1, count));
+}
+
+// False when the cell already showed the text.
+bool ListControl::setCell(int row, int column, const QString& text) {
+    ListWidget* list = listWidget(widget());
+    QTableWidget* table = list->table;
+    if (QTableWidgetItem* item = table->item(row, column)) {
+        if (item->text() == text)
+            return false;
+        item->setText(text);
+        return true;
+    }
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(
+        cellAlignment(list->format.columns[static_cast<std::size_t>(column)].placement.align));
+    table->setItem(row, column, item);
+    return true;
 }
 
 int ListControl::rowCount() const {

@@ -49,6 +49,9 @@ public:
 
 protected:
     ListControl(Window& window, const ControlLayout& layout, QWidget* widget);
+
+private:
+    bool setCell(int row, int column, const QString& text);
 };
 
 } // namespace orv::ui
