@@ -9,7 +9,7 @@
 // function call; one escaping the task's first procedure is reported and ends that task.
 //
 // GCC 12 destroys twice an aggregate built from a braced list inside a co_await expression
-// (`co_await Form({...})` and `co_await Form(FormSpec{...})` free the spec's texts twice; a
+// (`co_await Form({...})` and `co_await Form(FormSpec{...})` free the FormSpec's texts twice; a
 // class with constructors, such as QString, is not affected). A procedure or awaitable that takes
 // an aggregate by value is called with a named object or a function's result; ui::message()
 // refuses a braced list at compile time for that reason.
