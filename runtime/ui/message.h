@@ -25,8 +25,8 @@
 
 #include <concepts>
 #include <coroutine>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 
 class QMessageBox;
 
@@ -94,7 +94,7 @@ private:
 // A template so that a braced list (`message({...})`, see the top of this file) cannot be passed:
 // it has no type to deduce. A named spec or a function's result can.
 template <class Spec>
-    requires std::same_as<std::remove_cvref_t<Spec>, MessageSpec>
+requires std::same_as<std::remove_cvref_t<Spec>, MessageSpec>
 [[nodiscard]] MessageAwaiter message(Spec&& spec) {
     return MessageAwaiter(std::forward<Spec>(spec));
 }
