@@ -307,8 +307,9 @@ void ListControl::setRows(std::vector<QStringList> rows) {
         const QSignalBlocker quiet(table->model());
         for (int row = 0; row < count; ++row)
             for (int column = 0; column < table->columnCount(); ++column)
-                changed = setCell(row, column, column < rows[row].size() ? rows[row][column] : QString()) ||
-                          changed;
+                changed =
+                    setCell(row, column, column < rows[row].size() ? rows[row].at(column) : QString()) ||
+                    changed;
     }
     if (changed) {
         QAbstractItemModel* model = table->model();
