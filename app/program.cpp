@@ -1,18 +1,27 @@
 #include "app/program.h"
 
 #include "app/frame.h"
+#include "app/help_window.h"
 #include "app/icons.h"
 #include "app/mnemonics.h"
 #include "app/startup.h"
 #include "data/files.h"
+#include "framework/browse/browse.h"
+#include "framework/form/record_form.h"
 #include "framework/standard_message.h"
 #include "tasks/task_runner.h"
 #include "ui/frame.h"
 
 #include <QApplication>
+#include <QMainWindow>
 
 namespace orv::app {
 namespace {
+
+// The help buttons of lists and forms open the program's guide.
+void showGuide(const QString&) {
+    showHelp(runningFrame(), HelpTopic::Contents);
+}
 
 Proc WholeRun() {
     co_await StartUpAndMain();
@@ -27,6 +36,8 @@ void prepareProgram(QApplication& application) {
     installIcons();
     installMnemonicKeys(application);
     ui::reportTaskFailuresInMessageBoxes();
+    browse::setHelpAction(&showGuide);
+    form::setHelpAction(&showGuide);
     application.setWindowIcon(programIcon(QStringLiteral("~Idea1.ico")));
 }
 

@@ -16,6 +16,7 @@
 #include "data/venta.h"
 #include "framework/reports/company_heading.h"
 #include "framework/requests.h"
+#include "inventory/suppliers/suppliers.h"
 #include "profile/folders.h"
 #include "storage/crash_marker.h"
 #include "store/store.h"
@@ -414,6 +415,17 @@ private slots:
         QVERIFY(help->windowTitle().startsWith(QStringLiteral("Ayuda")));
         frameAction(QStringLiteral("&Contents"))->trigger();
         QCOMPARE(helpWindow(), help);
+        QVERIFY(closeProgram(program));
+    }
+
+    void aListsHelpButtonOpensTheGuide() {
+        AppEnvironment environment;
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        ui::testing::click(QStringLiteral("MenuPtoVta"), MenuSuppliersButton);
+        QVERIFY(ui::testing::waitForWindow(QStringLiteral("Proveedores")));
+        ui::testing::click(QStringLiteral("Proveedores"), inventory::proveedores::HelpButton);
+        QTRY_VERIFY(helpWindow() && helpWindow()->isVisible());
         QVERIFY(closeProgram(program));
     }
 
