@@ -278,4 +278,14 @@ private:
 // one the help button does nothing.
 void setHelpAction(void (*action)(const QString& procedure));
 
+// A button of a window's bottom row (a list's select ... help, a form's OK and Cancel): 50 × 14
+// dialog units, keeping its distance to the window's bottom and left edges when it is resized.
+inline ui::ControlLayout bottomButton(int number, int x, int y, const char* text) {
+    return {.number = number,
+            .kind = ui::ControlKind::Button,
+            .at = {x, y, 50, 14},
+            .text = QString::fromUtf8(text),
+            .anchors = ui::AnchorLeft | ui::AnchorBottom};
+}
+
 } // namespace orv::browse

@@ -9,21 +9,11 @@ using browse::Action;
 using browse::LocatorKind;
 using ui::ControlKind;
 
-constexpr unsigned AnchorBottomLeft = ui::AnchorLeft | ui::AnchorBottom;
-
-ui::ControlLayout button(int number, int x, int y, const char* text) {
-    return {.number = number,
-            .kind = ControlKind::Button,
-            .at = {x, y, 50, 14},
-            .text = QString::fromUtf8(text),
-            .anchors = AnchorBottomLeft};
-}
-
 // ---- Selectlineas --------------------------------------------------------------------------------
 
 ui::WindowLayout selectlineasWindow() {
     using namespace selectlineas;
-    ui::ControlLayout close = button(CloseButton, 228, 170, "&Cerrar");
+    ui::ControlLayout close = browse::bottomButton(CloseButton, 228, 170, "&Cerrar");
     close.isCancel = true;
     // The sheet comes first so that the list, which lies over its page, is drawn above it.
     return {
@@ -40,12 +30,12 @@ ui::WindowLayout selectlineasWindow() {
                        "36R(2)|_M~Impuesto~C(0)@n7.2@41R(2)|_M~Descuento~C(0)@n7.2@"
                        "44R(2)|_M~Max Descto~C(0)@n6.2@",
              .anchors = ui::AnchorAll},
-            button(SelectButton, 4, 170, "&Seleccionar"),
-            button(InsertButton, 58, 170, "&Incorporar"),
-            button(ChangeButton, 112, 170, "&Modificar"),
-            button(DeleteButton, 166, 170, "&Eliminar"),
+            browse::bottomButton(SelectButton, 4, 170, "&Seleccionar"),
+            browse::bottomButton(InsertButton, 58, 170, "&Incorporar"),
+            browse::bottomButton(ChangeButton, 112, 170, "&Modificar"),
+            browse::bottomButton(DeleteButton, 166, 170, "&Eliminar"),
             close,
-            button(HelpButton, 282, 170, "&Ayuda"),
+            browse::bottomButton(HelpButton, 282, 170, "&Ayuda"),
         }};
 }
 
@@ -95,12 +85,12 @@ std::vector<ui::ControlLayout> labelledEntry(int entryNumber, int y, const char*
 
 ui::WindowLayout actlineasWindow() {
     using namespace actlineas;
-    ui::ControlLayout ok = button(OkButton, 44, 112, "&OK");
+    ui::ControlLayout ok = browse::bottomButton(OkButton, 44, 112, "&OK");
     ok.background = QColor(255, 128, 64);
     ok.textColour = Qt::black;
     ok.isDefault = true;
     ok.anchors = ui::AnchorTopLeft;
-    ui::ControlLayout cancel = button(CancelButton, 104, 112, "&Cancelar");
+    ui::ControlLayout cancel = browse::bottomButton(CancelButton, 104, 112, "&Cancelar");
     cancel.isCancel = true;
     cancel.anchors = ui::AnchorTopLeft;
     ui::WindowLayout layout{

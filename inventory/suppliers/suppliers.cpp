@@ -10,7 +10,6 @@ using browse::Action;
 using browse::LocatorKind;
 using ui::ControlKind;
 
-constexpr unsigned AnchorBottomLeft = ui::AnchorLeft | ui::AnchorBottom;
 constexpr unsigned AnchorStretch = ui::AnchorAll;
 
 const std::vector<browse::PopupItem> maintenancePopup{
@@ -18,19 +17,11 @@ const std::vector<browse::PopupItem> maintenancePopup{
     {"&Seleccionar", Action::Select},
 };
 
-ui::ControlLayout button(int number, int x, int y, const char* text) {
-    return {.number = number,
-            .kind = ControlKind::Button,
-            .at = {x, y, 50, 14},
-            .text = QString::fromUtf8(text),
-            .anchors = AnchorBottomLeft};
-}
-
 // ---- Proveedores ---------------------------------------------------------------------------------
 
 ui::WindowLayout proveedoresWindow() {
     using namespace proveedores;
-    ui::ControlLayout close = button(CloseButton, 232, 170, "&Cerrar");
+    ui::ControlLayout close = browse::bottomButton(CloseButton, 232, 170, "&Cerrar");
     close.isCancel = true;
     // The sheet comes first so that the list, which lies over its page, is drawn above it.
     return {
@@ -45,12 +36,12 @@ ui::WindowLayout proveedoresWindow() {
              .status = "Browsing Records",
              .format = "44L(2)|M~CODIGO~@s10@137L(2)|M~NOMBRE~@s40@80L(2)|M~CIUDAD~@s20@52L(2)|M~TLF~@s12@",
              .anchors = AnchorStretch},
-            button(SelectButton, 4, 170, "&Seleccionar"),
-            button(InsertButton, 62, 170, "&Incorporar"),
-            button(ChangeButton, 116, 170, "&Modificar"),
-            button(DeleteButton, 170, 170, "&Eliminar"),
+            browse::bottomButton(SelectButton, 4, 170, "&Seleccionar"),
+            browse::bottomButton(InsertButton, 62, 170, "&Incorporar"),
+            browse::bottomButton(ChangeButton, 116, 170, "&Modificar"),
+            browse::bottomButton(DeleteButton, 170, 170, "&Eliminar"),
             close,
-            button(HelpButton, 286, 170, "&Ayuda"),
+            browse::bottomButton(HelpButton, 286, 170, "&Ayuda"),
         }};
 }
 
@@ -98,9 +89,9 @@ ui::ControlLayout entry(int number, int y, int width, const char* picture) {
 
 ui::WindowLayout updateproveedoWindow() {
     using namespace updateproveedo;
-    ui::ControlLayout ok = button(OkButton, 66, 134, "&OK");
+    ui::ControlLayout ok = browse::bottomButton(OkButton, 66, 134, "&OK");
     ok.isDefault = true;
-    ui::ControlLayout cancel = button(CancelButton, 120, 134, "&Cancelar");
+    ui::ControlLayout cancel = browse::bottomButton(CancelButton, 120, 134, "&Cancelar");
     cancel.isCancel = true;
     return {.caption = "Actualizar Proveedores",
             .size = {236, 152},
@@ -131,7 +122,7 @@ ui::WindowLayout updateproveedoWindow() {
                  .parent = InvoicesTab},
                 ok,
                 cancel,
-                button(HelpButton, 174, 134, "&Ayuda"),
+                browse::bottomButton(HelpButton, 174, 134, "&Ayuda"),
             }};
 }
 
@@ -177,8 +168,8 @@ form::FormSettings makeUpdateproveedo() {
 
 ui::WindowLayout selectproveedoWindow() {
     using namespace selectproveedo;
-    ui::ControlLayout select = button(SelectButton, 4, 170, "&Select");
-    ui::ControlLayout close = button(CloseButton, 302, 170, "Close");
+    ui::ControlLayout select = browse::bottomButton(SelectButton, 4, 170, "&Select");
+    ui::ControlLayout close = browse::bottomButton(CloseButton, 302, 170, "Close");
     close.isCancel = true;
     return {
         .caption = "Select a proveedo Record",
@@ -197,7 +188,7 @@ ui::WindowLayout selectproveedoWindow() {
              .anchors = AnchorStretch},
             select,
             close,
-            button(HelpButton, 356, 170, "Help"),
+            browse::bottomButton(HelpButton, 356, 170, "Help"),
         }};
 }
 
