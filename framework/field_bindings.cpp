@@ -14,6 +14,8 @@ template <class Whole> expr::Value wholeAt(const char* at) {
     return expr::Value::number(std::int64_t(value));
 }
 
+} // namespace
+
 expr::Value fieldValue(const store::FieldDecl& field, const char* at) {
     switch (field.type) {
     case store::FieldType::Byte:
@@ -33,8 +35,6 @@ expr::Value fieldValue(const store::FieldDecl& field, const char* at) {
     }
     return {};
 }
-
-} // namespace
 
 void bindFields(expr::Scope& scope, const store::FileDecl& file) {
     const QString prefix = QString::fromLatin1(file.prefix) + QLatin1Char(':');

@@ -11,4 +11,7 @@ namespace orv {
 // Every single field and the memo; array fields are not bound (no filter names an element).
 void bindFields(expr::Scope& scope, const store::FileDecl& file);
 
+// The value of `field` whose bytes start at `at`: texts without trailing blanks, numbers exact.
+expr::Value fieldValue(const store::FieldDecl& field, const char* at);
+
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "framework/browse/field_values.h"
 #include "framework/browse/view.h"
+#include "framework/field_bindings.h"
 #include "framework/standard_message.h"
 #include "ui/keys.h"
 #include "ui/list_control.h"
@@ -73,7 +74,7 @@ bool scrollKind(ui::EventKind kind) {
 ValueSource fieldSource(const store::FileDecl& file, const char* field) {
     const store::FieldDecl* decl = &findField(file, field);
     const char* data = fieldData(file, *decl);
-    return [decl, data] { return readField(*decl, data); };
+    return [decl, data] { return fieldValue(*decl, data); };
 }
 
 void setHelpAction(void (*action)(const QString& procedure)) {
@@ -548,7 +549,7 @@ void Browse::Engine::setKeyField(const QString& text) {
 }
 
 QString Browse::Engine::keyFieldText() const {
-    return readField(*active().keyField, fieldData(file, *active().keyField)).toText();
+    return fieldValue(*active().keyField, fieldData(file, *active().keyField)).toText();
 }
 
 Task<> Browse::Engine::refreshWindow() {
@@ -1058,7 +1059,7 @@ expr::Value Browse::entryField(int row, const QString& name) const {
     const Entry& entry = engine_->page.at(static_cast<std::size_t>(row - 1));
     for (const QueueField& field : engine_->queue) {
         if (field.name.compare(name, Qt::CaseInsensitive) == 0)
-            return readField(*field.field, entry.fields.data() + field.offset);
+            return fieldValue(*field.field, entry.fields.data() + field.offset);
     }
     if (name.compare(QStringLiteral("BRW%1::MARK").arg(settings().number), Qt::CaseInsensitive) == 0)
         return expr::Value::number(std::int64_t(entry.mark));

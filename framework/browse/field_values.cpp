@@ -1,5 +1,7 @@
 #include "framework/browse/field_values.h"
 
+#include "framework/field_bindings.h"
+
 #include "values/fixed_text.h"
 #include "values/packed.h"
 
@@ -12,12 +14,6 @@
 
 namespace orv::browse {
 namespace {
-
-template <class Whole> std::int64_t wholeAt(const char* data) {
-    Whole value;
-    std::memcpy(&value, data, sizeof value);
-    return value;
-}
 
 template <class Whole> void storeWhole(char* data, std::int64_t value) {
     const auto stored = static_cast<Whole>(std::clamp<std::int64_t>(value, std::numeric_limits<Whole>::min(),
@@ -43,10 +39,6 @@ void storeWholeField(const store::FieldDecl& field, char* data, std::int64_t val
 
 Decimal numberOf(const expr::Value& value) {
     return value.numeric().value_or(Decimal());
-}
-
-const unsigned char* packedAt(const char* data) {
-    return reinterpret_cast<const unsigned char*>(data);
 }
 
 } // namespace
@@ -75,25 +67,6 @@ bool isTextField(const store::FieldDecl& field) {
     return field.type == store::FieldType::String || field.type == store::FieldType::CString;
 }
 
-expr::Value readField(const store::FieldDecl& field, const char* data) {
-    switch (field.type) {
-    case store::FieldType::Byte:
-        return expr::Value::number(wholeAt<std::uint8_t>(data));
-    case store::FieldType::Short:
-        return expr::Value::number(wholeAt<std::int16_t>(data));
-    case store::FieldType::Long:
-        return expr::Value::number(wholeAt<std::int32_t>(data));
-    case store::FieldType::String:
-    case store::FieldType::Memo:
-        return expr::Value::text(readString(data, field.size));
-    case store::FieldType::CString:
-        return expr::Value::text(readCString(data, field.size));
-    case store::FieldType::Decimal:
-        return expr::Value::number(decodePacked(packedAt(data), field.digits, field.places));
-    }
-    return {};
-}
-
 void writeField(const store::FieldDecl& field, char* data, const expr::Value& value) {
     switch (field.type) {
     case store::FieldType::String:
@@ -113,7 +86,7 @@ void writeField(const store::FieldDecl& field, char* data, const expr::Value& va
 }
 
 QString formatField(const store::FieldDecl& field, const char* data, const Picture& picture) {
-    const expr::Value value = readField(field, data);
+    const expr::Value value = fieldValue(field, data);
     switch (picture.kind()) {
     case Picture::Kind::Text:
         return picture.formatText(value.toText());

@@ -23,8 +23,6 @@ std::size_t fieldBytes(const store::FieldDecl& field);
 
 bool isTextField(const store::FieldDecl& field);
 
-// The field's value: texts without trailing blanks, numbers exact.
-expr::Value readField(const store::FieldDecl& field, const char* data);
 // Stores a value as an assignment would: texts cut or blank-padded, numbers rounded to the
 // field's places (whole fields: half away from zero).
 void writeField(const store::FieldDecl& field, char* data, const expr::Value& value);

@@ -1,6 +1,7 @@
 #include "framework/form/form_fields.h"
 
 #include "framework/browse/field_values.h"
+#include "framework/field_bindings.h"
 #include "ui/window.h"
 #include "values/fixed_text.h"
 #include "values/packed.h"
@@ -28,7 +29,7 @@ bool isText(FieldType type) {
 
 // The field's value as the buffer holds it; a whole field's number has no decimal places.
 expr::Value stored(const store::FieldDecl& field, const char* at) {
-    return browse::readField(field, at);
+    return fieldValue(field, at);
 }
 
 Decimal storedNumber(const store::FieldDecl& field, const char* at) {
