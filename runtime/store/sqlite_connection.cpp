@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace orv::store::backend {
 namespace {
@@ -72,8 +73,8 @@ StoreError Connection::open(const QString& path, bool create, std::unique_ptr<Co
         return error;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, defaultBusyMilliseconds);
     std::unique_ptr<Connection> connection(new Connection(db, path));
+    sqlite3_busy_handler(db, &Connection::waitWhileBusy, connection.get());
     for (const char* pragma :
          {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA cache_size=-16384"}) {
         if (StoreError error = connection->exec(pragma); error.code != ErrorCode::None)
@@ -141,10 +142,21 @@ void Connection::endScan() {
     scanOwner_ = nullptr;
 }
 
+int Connection::waitWhileBusy(void* connection, int attempts) {
+    auto* self = static_cast<Connection*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0)
+        self->busySince_ = now;
+    if (now - self->busySince_ >= std::chrono::milliseconds(self->busyMilliseconds_))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 StoreError Connection::beginImmediate(int waitMilliseconds) {
-    sqlite3_busy_timeout(db_, waitMilliseconds);
+    busyMilliseconds_ = waitMilliseconds;
     const StoreError error = exec("BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(db_, defaultBusyMilliseconds);
+    busyMilliseconds_ = defaultBusyMilliseconds;
     return error;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // One task's connection to one SQLite database: rollback journal (never WAL: stations may share
 // the folder over a network), full synchronisation, a 2-second busy wait, and a cache of prepared
-// statements. Statements are reset after every use; only a read-ahead scan may stay stepping, and
+// statements. The busy wait polls every millisecond: a station waiting with SQLite's growing
+// sleeps can miss every short gap between another station's commits and give up with 32. Statements are reset after every use; only a read-ahead scan may stay stepping, and
 // it is reset by the next other use of the connection or, at the latest, when the event loop runs.
 
 #include "store/store.h"
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -54,11 +56,14 @@ public:
 
 private:
     Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    static int waitWhileBusy(void* connection, int attempts);
     StoreError beginImmediate(int waitMilliseconds);
     StoreError commit();
 
     sqlite3* db_;
     QString path_;
+    int busyMilliseconds_ = defaultBusyMilliseconds;
+    std::chrono::steady_clock::time_point busySince_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     sqlite3_stmt* scan_ = nullptr;
     const void* scanOwner_ = nullptr;

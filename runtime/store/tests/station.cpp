@@ -26,8 +26,10 @@ void say(const char* text) {
 }
 
 int addRange(int from, int count) {
-    if (open(sampleFile) != ErrorCode::None)
+    if (open(sampleFile) != ErrorCode::None) {
+        std::printf("open failed: %s\n", errorDescription().toUtf8().constData());
         return static_cast<int>(errorCode());
+    }
     int ok = 0, duplicates = 0, other = 0;
     QString others;
     for (int i = from; i < from + count; ++i) {
