@@ -25,8 +25,18 @@ void say(const char* text) {
     std::fflush(stdout);
 }
 
+// A station whose call found the file busy past the wait (32) tries again, as a user would: what
+// the tests count is the outcome, not how long a loaded machine keeps a commit going.
+template <class Call>
+ErrorCode retryWhileLocked(Call call) {
+    ErrorCode code = call();
+    for (int retry = 0; code == ErrorCode::FileLocked && retry < 5; ++retry)
+        code = call();
+    return code;
+}
+
 int addRange(int from, int count) {
-    if (open(sampleFile) != ErrorCode::None) {
+    if (retryWhileLocked([] { return open(sampleFile); }) != ErrorCode::None) {
         std::printf("open failed: %s\n", errorDescription().toUtf8().constData());
         return static_cast<int>(errorCode());
     }
@@ -35,11 +45,7 @@ int addRange(int from, int count) {
     for (int i = from; i < from + count; ++i) {
         clear(sampleFile);
         sample.record.CODIGO = QStringLiteral("U%1").arg(i);
-        // A station whose add found the file busy past the wait (32) tries again, as a user would;
-        // the outcome that counts is written or duplicate.
-        ErrorCode code = add(sampleFile);
-        for (int retry = 0; code == ErrorCode::FileLocked && retry < 5; ++retry)
-            code = add(sampleFile);
+        const ErrorCode code = retryWhileLocked([] { return add(sampleFile); });
         (code == ErrorCode::None ? ok : code == ErrorCode::DuplicateKey ? duplicates : other)++;
         if (code != ErrorCode::None && code != ErrorCode::DuplicateKey)
             others += QLatin1Char(' ') + errorDescription();
