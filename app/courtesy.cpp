@@ -1,6 +1,6 @@
 #include "app/courtesy.h"
 
-#include "profile/folders.h"
+#include "app/installation_settings.h"
 #include "ui/control.h"
 
 #include <QDesktopServices>
@@ -9,11 +9,6 @@
 
 namespace orv::app {
 namespace {
-
-QString setting(const char* key, const char* defaultValue) {
-    const QString value = systemProfile().read(u"Orvanel", QString::fromLatin1(key)).trimmed();
-    return value.isEmpty() ? QString::fromUtf8(defaultValue) : value;
-}
 
 class CourtesyArea : public QWidget {
 public:
@@ -37,11 +32,12 @@ protected:
 } // namespace
 
 QString makerName() {
-    return setting("Fabricante", defaultMakerName);
+    return installationSetting(QStringLiteral("Fabricante"), QString::fromUtf8(defaultMakerName));
 }
 
 QUrl makerSite() {
-    return QUrl::fromUserInput(setting("SitioWeb", defaultMakerSite));
+    return QUrl::fromUserInput(
+        installationSetting(QStringLiteral("SitioWeb"), QString::fromUtf8(defaultMakerSite)));
 }
 
 void attachCourtesyLink(ui::Control& text) {

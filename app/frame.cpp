@@ -2,6 +2,7 @@
 
 #include "app/help_window.h"
 #include "app/menu.h"
+#include "app/printer_choice.h"
 #include "app/startup.h"
 #include "data/compania.h"
 #include "data/cuadreve.h"
@@ -227,6 +228,7 @@ private:
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
                 accept->setText(QStringLiteral("OK"));
+        connect(dialog, &QDialog::accepted, this, [this] { useChosenPrinter(printer_); });
         dialog->open();
     }
 

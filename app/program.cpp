@@ -4,6 +4,7 @@
 #include "app/help_window.h"
 #include "app/icons.h"
 #include "app/mnemonics.h"
+#include "app/printer_choice.h"
 #include "app/startup.h"
 #include "data/files.h"
 #include "framework/browse/browse.h"
@@ -38,6 +39,7 @@ void prepareProgram(QApplication& application) {
     ui::reportTaskFailuresInMessageBoxes();
     browse::setHelpAction(&showGuide);
     form::setHelpAction(&showGuide);
+    takePrintFolderFromSettings();
     application.setWindowIcon(programIcon(QStringLiteral("~Idea1.ico")));
 }
 

@@ -33,8 +33,17 @@ PrintSettings& settings() {
     return current;
 }
 
+QPrinterInfo targetPrinter() {
+    if (const QString& name = settings().printerName; !name.isEmpty()) {
+        const QPrinterInfo chosen = QPrinterInfo::printerInfo(name);
+        if (!chosen.isNull())
+            return chosen;
+    }
+    return QPrinterInfo::defaultPrinter();
+}
+
 bool toPrinter() {
-    return !settings().alwaysPdf && !QPrinterInfo::defaultPrinter().isNull();
+    return !settings().alwaysPdf && !targetPrinter().isNull();
 }
 
 QString pdfFolder() {
@@ -151,7 +160,7 @@ PrintResult printToPdf(const PreviewQueue& pages, const PageImage& first, const 
 PrintResult printToPrinter(const PreviewQueue& pages, const PageImage& first, const QString& jobName,
                            const PrintProgress& progress) {
     PrintResult result;
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    QPrinter printer(targetPrinter(), QPrinter::HighResolution);
     printer.setDocName(jobName);
     printer.setCopyCount(1);
     printer.setFullPage(true);
@@ -174,7 +183,7 @@ void setPrintSettings(const PrintSettings& newSettings) {
 PrinterDescription currentPrinter() {
     if (!toPrinter())
         return {QStringLiteral("PDF"), QDir::toNativeSeparators(pdfFolder()), true};
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo printer = targetPrinter();
     const QString location = printer.location();
     return {printer.printerName(), location.isEmpty() ? QStringLiteral("CUPS") : location, false};
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Printing page images: to the CUPS default printer through Qt Print Support when there is one,
-// otherwise (or when the settings ask for it) to a PDF file, one file per print job, named after
+// Printing page images: to the printer chosen in the print set-up, or the CUPS default printer,
+// through Qt Print Support when there is one, otherwise (or when the settings ask for it) to a
+// PDF file, one file per print job, named after
 // the job and the time: "Existencias 2026-12-20 20-45-03.pdf", with " (2)", " (3)"... added when
 // that name is taken. Synchronous, without any event loop; progress is reported per page.
 
@@ -14,8 +15,10 @@ namespace orv::report {
 struct PrintSettings {
     // Folder of the PDF files; empty: the user's documents folder.
     QString pdfFolder;
-    // PDF even when a default printer exists.
+    // PDF even when a printer exists.
     bool alwaysPdf = false;
+    // The printer chosen in the print set-up; empty, or a printer that is gone: the default one.
+    QString printerName;
 };
 
 // Process-wide. Starts from the environment: ORVANEL_PDF_DIR, when set, is the PDF folder and
