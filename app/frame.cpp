@@ -221,6 +221,7 @@ private:
 
     // The printer set-up dialog, opened without a nested event loop.
     void printSetup() {
+        showPrintFolder(printer_);
         auto* dialog = new QPrintDialog(&printer_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Print Setup"));

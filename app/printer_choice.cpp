@@ -3,6 +3,7 @@
 #include "app/installation_settings.h"
 #include "report/printing.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -17,6 +18,13 @@ void takePrintFolderFromSettings() {
     report::PrintSettings settings = report::printSettings();
     settings.pdfFolder = folder;
     report::setPrintSettings(settings);
+}
+
+void showPrintFolder(QPrinter& printer) {
+    const report::PrinterDescription target = report::currentPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat && target.pdf)
+        printer.setOutputFileName(
+            QDir(QDir::fromNativeSeparators(target.port)).filePath(QStringLiteral("Informe.pdf")));
 }
 
 void useChosenPrinter(const QPrinter& printer) {

@@ -10,6 +10,10 @@ namespace orv::app {
 // ORVANEL_PDF_DIR stays in force.
 void takePrintFolderFromSettings();
 
+// Before the print set-up opens: a printer that writes PDF files shows the folder where reports
+// go now.
+void showPrintFolder(QPrinter& printer);
+
 // Reports print on the printer chosen in the print set-up; the dialog's "print to file" choice
 // makes every job a PDF file in the folder of the file named there.
 void useChosenPrinter(const QPrinter& printer);

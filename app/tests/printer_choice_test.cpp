@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -63,6 +64,9 @@ private slots:
         frameAction(QStringLiteral("P&rint Setup..."))->trigger();
         QTRY_VERIFY(openPrintDialog());
         QPrintDialog* dialog = openPrintDialog();
+        if (dialog->printer()->outputFormat() == QPrinter::PdfFormat)
+            QCOMPARE(QFileInfo(dialog->printer()->outputFileName()).absolutePath(),
+                     QDir::fromNativeSeparators(report::currentPrinter().port));
         dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
         dialog->printer()->setOutputFileName(QDir(folder.path()).filePath(QStringLiteral("x.pdf")));
         emit dialog->accepted();
