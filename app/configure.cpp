@@ -60,14 +60,16 @@ ui::ControlLayout prompt(int number, ui::DialogRect at, const char* text) {
             .parent = ConfigureCompanyTab};
 }
 
-ui::ControlLayout entry(int number, ui::DialogRect at, const char* picture, const char* tip,
-                        const QString& status) {
+// `helpId`: the topic of the program's help that F1 on the entry shows ("" for none).
+ui::ControlLayout entry(int number, ui::DialogRect at, const char* picture, const char* helpId,
+                        const char* tip, const QString& status) {
     return {.number = number,
             .kind = ui::ControlKind::Entry,
             .at = at,
             .picture = QString::fromUtf8(picture),
             .tip = QString::fromUtf8(tip),
             .status = status,
+            .helpId = QString::fromUtf8(helpId),
             .parent = ConfigureCompanyTab};
 }
 
@@ -101,28 +103,28 @@ ui::WindowLayout buildLayout() {
              .text = QStringLiteral("Información Empresa"),
              .parent = ConfigureSheet},
             prompt(ConfigureNamePrompt, {promptX, 10, 60, 10}, "&Razón Social:"),
-            entry(ConfigureNameEntry, {entryX, 8, 176, 12}, "s40",
+            entry(ConfigureNameEntry, {entryX, 8, 176, 12}, "s40", "Razon",
                   "Introduzca Nombre o Razón Social de la Empresa", headingStatus),
             prompt(ConfigureOwnerPrompt, {promptX, 26, 60, 10}, "&Propietario:"),
-            entry(ConfigureOwnerEntry, {entryX, 24, 176, 12}, "s40",
+            entry(ConfigureOwnerEntry, {entryX, 24, 176, 12}, "s40", "Propietario",
                   "Introduzca el Nombre del Propietario de la Empresa",
                   QStringLiteral("Introduzca el Nombre del Propietario de la Empresa")),
             prompt(ConfigureAddressPrompt, {promptX, 42, 60, 10}, "&Dirección"),
-            entry(ConfigureAddressEntry, {entryX, 40, 176, 12}, "s40",
+            entry(ConfigureAddressEntry, {entryX, 40, 176, 12}, "s40", "Direccion",
                   "Introduzca la Dirección Fiscal de la Empresa", headingStatus),
-            entry(ConfigureAddress2Entry, {entryX, 54, 176, 12}, "s40",
+            entry(ConfigureAddress2Entry, {entryX, 54, 176, 12}, "s40", "",
                   "Introduzca la Segunda Línea de la Dirección Fiscal", headingStatus),
             prompt(ConfigureCityPrompt, {promptX, 72, 60, 10}, "&Ciudad:"),
-            entry(ConfigureCityEntry, {entryX, 70, 112, 12}, "s25",
+            entry(ConfigureCityEntry, {entryX, 70, 112, 12}, "s25", "Ciudad",
                   "Introduzca la Ciudad donde reside la Empresa", headingStatus),
             prompt(ConfigurePhonePrompt, {promptX, 88, 60, 10}, "&Tlf:"),
-            entry(ConfigurePhoneEntry, {entryX, 86, 176, 12}, "s40", "Introduzca el Tlf. de la Empresa",
+            entry(ConfigurePhoneEntry, {entryX, 86, 176, 12}, "s40", "", "Introduzca el Tlf. de la Empresa",
                   QStringLiteral("Esta Información aparecerá en los reportes y Comprobantes.")),
             prompt(ConfigureRifPrompt, {promptX, 104, 60, 10}, "&RIF"),
-            entry(ConfigureRifEntry, {entryX, 102, 62, 12}, "s12",
+            entry(ConfigureRifEntry, {entryX, 102, 62, 12}, "s12", "RIF",
                   "Introduzca el RIF o Registro Fiscal de la Empresa", headingStatus),
             prompt(ConfigureNitPrompt, {146, 104, 24, 10}, "&NIT:"),
-            entry(ConfigureNitEntry, {172, 102, 62, 12}, "s12", "", QString()),
+            entry(ConfigureNitEntry, {172, 102, 62, 12}, "s12", "", "", QString()),
             {.number = ConfigureParametersTab,
              .kind = ControlKind::Tab,
              .text = QStringLiteral("Parámetros Generales"),

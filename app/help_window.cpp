@@ -44,24 +44,27 @@ public:
     }
 
     void show(HelpTopic topic) {
-        notFound_->clear();
         switch (topic) {
         case HelpTopic::Contents:
-            guide_->scrollToAnchor(QStringLiteral("contenido"));
-            guide_->setFocus();
+            showAnchor(QStringLiteral("contenido"));
             break;
         case HelpTopic::Search:
+            notFound_->clear();
             search_->setFocus();
             search_->selectAll();
+            bringToFront();
             break;
         case HelpTopic::HowToUse:
-            guide_->scrollToAnchor(QStringLiteral("ayuda"));
-            guide_->setFocus();
+            showAnchor(QStringLiteral("ayuda"));
             break;
         }
-        QWidget::show();
-        raise();
-        activateWindow();
+    }
+
+    void showAnchor(const QString& anchor) {
+        notFound_->clear();
+        guide_->scrollToAnchor(anchor);
+        guide_->setFocus();
+        bringToFront();
     }
 
 protected:
@@ -73,6 +76,12 @@ protected:
     }
 
 private:
+    void bringToFront() {
+        QWidget::show();
+        raise();
+        activateWindow();
+    }
+
     // Finds the word after the cursor, going round to the beginning once.
     void findNext() {
         const QString word = search_->text().trimmed();
@@ -96,12 +105,20 @@ QPointer<HelpWindow>& openHelp() {
     return window;
 }
 
+HelpWindow& helpWindowBeside(QWidget* frame) {
+    if (!openHelp())
+        openHelp() = new HelpWindow(frame);
+    return *openHelp();
+}
+
 } // namespace
 
 void showHelp(QWidget* frame, HelpTopic topic) {
-    if (!openHelp())
-        openHelp() = new HelpWindow(frame);
-    openHelp()->show(topic);
+    helpWindowBeside(frame).show(topic);
+}
+
+void showHelpAt(QWidget* frame, const QString& anchor) {
+    helpWindowBeside(frame).showAnchor(anchor);
 }
 
 QWidget* helpWindow() {

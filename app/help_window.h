@@ -1,7 +1,9 @@
 #pragma once
 // The program's help: a window of its own showing the user's guide (the application help file
-// of the start-up stands for it), opened by the frame's Help menu.
+// of the start-up stands for it), opened by the frame's Help menu, the help buttons of lists and
+// forms, and F1 on a field that names a help topic.
 
+class QString;
 class QWidget;
 
 namespace orv::app {
@@ -14,6 +16,9 @@ enum class HelpTopic {
 
 // Shows the help window (one for the run, beside `frame`) at `topic`, bringing it to the front.
 void showHelp(QWidget* frame, HelpTopic topic);
+
+// Shows the help window scrolled to the guide's anchor `anchor` (a field's help topic).
+void showHelpAt(QWidget* frame, const QString& anchor);
 
 // The open help window, or nullptr.
 QWidget* helpWindow();

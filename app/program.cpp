@@ -39,6 +39,7 @@ void prepareProgram(QApplication& application) {
     ui::reportTaskFailuresInMessageBoxes();
     browse::setHelpAction(&showGuide);
     form::setHelpAction(&showGuide);
+    ui::setHelpTopicAction([](const QString& topic) { showHelpAt(runningFrame(), topic); });
     takePrintFolderFromSettings();
     application.setWindowIcon(programIcon(QStringLiteral("~Idea1.ico")));
 }

@@ -1,6 +1,7 @@
 // The configuration window, driven through its controls by number with real keys and clicks.
 
 #include "app/configure.h"
+#include "app/help_window.h"
 #include "app/menu.h"
 #include "app/menu_procedures.h"
 #include "app_fixture.h"
@@ -12,7 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 namespace orv::app::test {
 
@@ -167,6 +171,27 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(companies().front().nombre, QStringLiteral("Luis Díaz"));
+    }
+
+    // F1 on a field with a help topic opens the guide at that field's entry; the guide's own
+    // contents stay at the top.
+    void f1OnAFieldShowsItsHelpTopic() {
+        AppEnvironment environment;
+        prepareShop(environment);
+        TaskId task = 0;
+        ui::Window& window = openConfigure(task);
+        QTRY_VERIFY(window.control(ConfigureNameEntry).hasFocus());
+        QVERIFY(!helpWindow());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QTRY_VERIFY(helpWindow() && helpWindow()->isVisible());
+        auto* guide = helpWindow()->findChild<QTextBrowser*>();
+        QVERIFY(guide);
+        QTRY_VERIFY(guide->verticalScrollBar()->value() > 0);
+        const QString shown = guide->cursorForPosition(QPoint(4, 4)).block().text();
+        QVERIFY2(shown.startsWith(QStringLiteral("Razón Social")), qPrintable(shown));
+        helpWindow()->close();
+        window.frameWidget()->close();
+        QVERIFY(waitForTaskEnd(task));
     }
 
     // Prompts that share a letter take turns too: "&Razón Social:" and "&RIF".

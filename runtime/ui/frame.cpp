@@ -27,6 +27,11 @@ IconResolver& resolver() {
     return current;
 }
 
+HelpTopicAction& helpTopicAction() {
+    static HelpTopicAction action;
+    return action;
+}
+
 QIcon resourceIcon(const QString& name) {
     QString bare = name.startsWith(u'~') ? name.mid(1) : name;
     for (const QString& candidate :
@@ -66,6 +71,15 @@ QIcon resolveIcon(const QString& name) {
     if (name.isEmpty())
         return {};
     return resolver() ? resolver()(name) : resourceIcon(name);
+}
+
+void setHelpTopicAction(HelpTopicAction action) {
+    helpTopicAction() = std::move(action);
+}
+
+void showHelpTopic(const QString& topic) {
+    if (helpTopicAction())
+        helpTopicAction()(topic);
 }
 
 void reportTaskFailuresInMessageBoxes() {

@@ -26,6 +26,12 @@ using IconResolver = std::function<QIcon(const QString& name)>;
 void setIconResolver(IconResolver resolver);
 QIcon resolveIcon(const QString& name);
 
+// F1 on a control whose layout names a help topic shows that topic; without an action it does
+// nothing.
+using HelpTopicAction = std::function<void(const QString& topic)>;
+void setHelpTopicAction(HelpTopicAction action);
+void showHelpTopic(const QString& topic);
+
 // Reports what escapes a task in a message box captioned "Program Error" (for the running
 // program; without it failures go to the Qt log only).
 void reportTaskFailuresInMessageBoxes();

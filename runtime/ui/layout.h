@@ -79,6 +79,7 @@ struct ControlLayout {
     QString picture;   // Entry, String: "s40", "@n-12.2", "d5"
     QString tip;       // tool tip
     QString status;    // status-bar text while the control has the focus
+    QString helpId;    // F1 on the control shows this topic of the program's help (ui/frame.h)
     QColor background; // invalid: the platform's colour
     QColor textColour;
     FontSpec font;

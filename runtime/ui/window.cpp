@@ -726,6 +726,10 @@ bool Window::handleKey(Control* control, int key, const QString& text) {
                    .text = text});
         return true;
     }
+    if (translated == F1Key && control && !control->layout().helpId.isEmpty()) {
+        showHelpTopic(control->layout().helpId);
+        return true;
+    }
     if (isTabKey(translated))
         return moveFocus(control, translated == TabKey);
     if (translated == EnterKey || translated == CtrlEnterKey)
