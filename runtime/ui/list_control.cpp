@@ -77,7 +77,8 @@ public:
 
     QTableWidget* table;
     QScrollBar* bar;
-    ListFormat format;
+    ListFormat format;               // in designed order: column i of the table
+    std::size_t designedColumns = 0; // of the layout's format
     int thumb = 0;
 
 protected:
@@ -96,6 +97,8 @@ public:
     ListControlImpl(Window& window, const ControlLayout& layout, ListWidget* list)
         : ListControl(window, layout, list) {
         list_ = list;
+        if (auto designed = ListFormat::parse(layout.format))
+            list->designedColumns = designed->columns.size();
         setFormat(layout.format);
         applyColours();
         list->table->installEventFilter(&filter_);
@@ -245,17 +248,44 @@ ListWidget* listWidget(QWidget* widget) {
     return static_cast<ListWidget*>(widget);
 }
 
+// A format that says where its columns were designed must have the designed number of columns,
+// or its places would name rows' texts that do not exist or leave some out.
+bool fitsDesign(const ListFormat& format, std::size_t designedColumns) {
+    return !format.hasSourceColumns() || format.columns.size() == designedColumns;
+}
+
+// The format's columns in designed order, without their designed places.
+ListFormat inDesignedOrder(const ListFormat& format) {
+    ListFormat designed;
+    designed.columns.resize(format.columns.size());
+    for (std::size_t place = 0; place < format.columns.size(); ++place) {
+        ListColumn& column = designed.columns[static_cast<std::size_t>(format.sourceColumnAt(place) - 1)];
+        column = format.columns[place];
+        column.setSourceColumn(std::nullopt);
+    }
+    return designed;
+}
+
+// Shows the table's columns (in designed order) at the places `shown` lists them. Columns can be
+// moved only while they are the designed ones: their places are written as designed places.
+void placeColumns(ListWidget& list, const ListFormat& shown) {
+    QHeaderView* header = list.table->horizontalHeader();
+    for (std::size_t place = 0; place < shown.columns.size(); ++place)
+        header->moveSection(header->visualIndex(shown.sourceColumnAt(place) - 1), static_cast<int>(place));
+    header->setSectionsMovable(shown.columns.size() == list.designedColumns);
+}
+
 } // namespace
 
 ListControl::ListControl(Window& window, const ControlLayout& layout, QWidget* widget)
     : Control(window, layout, widget) {}
 
 bool ListControl::setFormat(const QString& text) {
-    auto parsed = ListFormat::parse(text);
+    const auto parsed = ListFormat::parse(text);
     ListWidget* list = listWidget(widget());
-    if (!parsed || !list)
+    if (!parsed || !list || !fitsDesign(*parsed, list->designedColumns))
         return false;
-    list->format = std::move(*parsed);
+    list->format = inDesignedOrder(*parsed);
     QTableWidget* table = list->table;
     const auto& columns = list->format.columns;
     table->setColumnCount(static_cast<int>(columns.size()));
@@ -274,6 +304,7 @@ bool ListControl::setFormat(const QString& text) {
                 item->setTextAlignment(cellAlignment(column.placement.align));
         }
     }
+    placeColumns(*list, *parsed);
     table->horizontalHeader()->setVisible(headers);
     list->forgetHeaderHeight();
     return true;
@@ -285,10 +316,17 @@ const ListFormat& ListControl::format() const {
 
 QString ListControl::formatText() const {
     ListWidget* list = listWidget(widget());
-    ListFormat current = list->format;
-    for (int i = 0; i < static_cast<int>(current.columns.size()); ++i)
-        current.columns[i].width = window().units().toUnitsX(list->table->columnWidth(i));
-    return current.toString();
+    const QHeaderView* header = list->table->horizontalHeader();
+    ListFormat shown;
+    for (int place = 0; place < header->count(); ++place) {
+        const int designed = header->logicalIndex(place);
+        ListColumn column = list->format.columns[static_cast<std::size_t>(designed)];
+        column.width = window().units().toUnitsX(list->table->columnWidth(designed));
+        if (designed != place)
+            column.setSourceColumn(designed + 1);
+        shown.columns.push_back(std::move(column));
+    }
+    return shown.toString();
 }
 
 // The cells the page had keep their items and only take the new texts; rows are added or removed

@@ -7,7 +7,9 @@
 //   Page Up / Page Down, clicks on the scroll bar's track       ScrollPageUp / ScrollPageDown
 //   Ctrl+Home / Ctrl+End                                       ScrollTop / ScrollBottom
 //   dragging the scroll bar's thumb and letting it go          ScrollDrag, value 0..100
-// Sideways the list scrolls itself: when its columns are wider than the control it shows a
+// The user may drag the columns to other places in the header while the list shows as many
+// columns as designed; each keeps its heading, rows' text, alignment and width. Sideways the list
+// scrolls itself: when its columns are wider than the control it shows a
 // horizontal scroll bar, and Left, Right and a sideways wheel move the columns into view.
 // Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight. Keys
 // that yield a character and are not alerted otherwise raise AlertKey with that character, so a
@@ -22,17 +24,22 @@ namespace orv::ui {
 
 class ListControl : public Control {
 public:
-    // The columns; a text that does not parse leaves the format as it was and returns false.
+    // The columns, in the order the format lists them. A format that says where its columns were
+    // designed ("#n#", see values/list_format.h) must have as many columns as the list's designed
+    // format (the layout's); such a format, or a text that does not parse, leaves the format as it
+    // was and returns false.
     bool setFormat(const QString& format);
-    // The format as the list shows it now, with the column widths the user dragged.
+    // The format as the list shows it now: the columns in the order the user dragged them to, each
+    // moved one with its designed place, and with the widths the user dragged.
     QString formatText() const;
+    // The columns in designed order: column i shows the rows' text i, wherever it is shown.
     const ListFormat& format() const;
 
-    // The rows of the page, each with one display text per column (already formatted). The
-    // highlight stays on the same row number (or the last row).
+    // The rows of the page, each with one display text per column in designed order (already
+    // formatted). The highlight stays on the same row number (or the last row).
     void setRows(std::vector<QStringList> rows);
     int rowCount() const;
-    QString cell(int row, int column) const; // 1-based
+    QString cell(int row, int column) const; // 1-based, column in designed order
 
     // How many rows fit in the control as it is now sized (at least 1).
     int visibleRows() const;

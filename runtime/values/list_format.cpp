@@ -1,5 +1,7 @@
 #include "values/list_format.h"
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -43,6 +45,41 @@ private:
     qsizetype position_ = 0;
 };
 
+// Where the "#n#" of a column's flags is.
+struct SourceMark {
+    bool wellFormed = true; // no '#' at all, or exactly one "#n#"
+    std::optional<int> column;
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+SourceMark findSourceMark(QStringView flags) {
+    const qsizetype start = flags.indexOf(u'#');
+    if (start < 0)
+        return {};
+    const qsizetype end = flags.indexOf(u'#', start + 1);
+    if (end < 0 || flags.indexOf(u'#', end + 1) >= 0)
+        return {.wellFormed = false};
+    Reader digits(flags.sliced(start + 1, end - start - 1));
+    const std::optional<int> column = digits.number();
+    if (!column || !digits.atEnd())
+        return {.wellFormed = false};
+    return {.column = column, .start = start, .length = end - start + 1};
+}
+
+// The designed places of the columns are 1 .. the number of columns, each once.
+bool namesEachColumnOnce(const ListFormat& format) {
+    std::vector<bool> named(format.columns.size(), false);
+    for (std::size_t place = 0; place < format.columns.size(); ++place) {
+        const int source = format.sourceColumnAt(place);
+        if (source < 1 || static_cast<std::size_t>(source) > named.size() ||
+            named[static_cast<std::size_t>(source - 1)])
+            return false;
+        named[static_cast<std::size_t>(source - 1)] = true;
+    }
+    return true;
+}
+
 bool isAlignLetter(QChar c) {
     return c == u'L' || c == u'R' || c == u'C' || c == u'D';
 }
@@ -70,6 +107,8 @@ std::optional<ListColumn> readColumn(Reader& reader) {
     column.width = *width;
     column.placement = *placement;
     column.flags = reader.until(u"~@");
+    if (!findSourceMark(column.flags).wellFormed)
+        return std::nullopt;
     if (reader.take(u'~')) {
         column.hasHeader = true;
         column.header = reader.until(u"~");
@@ -98,6 +137,27 @@ QString placementText(const ColumnPlacement& placement) {
 
 } // namespace
 
+std::optional<int> ListColumn::sourceColumn() const {
+    return findSourceMark(flags).column;
+}
+
+void ListColumn::setSourceColumn(std::optional<int> column) {
+    const SourceMark mark = findSourceMark(flags);
+    if (mark.column)
+        flags.remove(mark.start, mark.length);
+    if (column)
+        flags += u'#' + QString::number(*column) + u'#';
+}
+
+int ListFormat::sourceColumnAt(std::size_t place) const {
+    return columns[place].sourceColumn().value_or(static_cast<int>(place) + 1);
+}
+
+bool ListFormat::hasSourceColumns() const {
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const ListColumn& column) { return column.sourceColumn().has_value(); });
+}
+
 std::optional<ListFormat> ListFormat::parse(QStringView text) {
     Reader reader(text);
     ListFormat format;
@@ -107,7 +167,7 @@ std::optional<ListFormat> ListFormat::parse(QStringView text) {
             return std::nullopt;
         format.columns.push_back(std::move(*column));
     }
-    if (format.columns.empty())
+    if (format.columns.empty() || !namesEachColumnOnce(format))
         return std::nullopt;
     return format;
 }

@@ -414,6 +414,9 @@ private slots:
     void selection_data();
     void selection();
     void listFormatsWithF8();
+    void movedColumnsSurviveReopening();
+    void damagedUserFormatShowsTheDesign_data();
+    void damagedUserFormatShowsTheDesign();
     void resizeChangesTheRows();
     void widerColumnsTakeARow();
     void filterThatDoesNotParse();
@@ -703,6 +706,74 @@ void BrowseTest::listFormatsWithF8() {
     browse.close();
     QCOMPARE(programProfile().read(Name, u"?Browse:1:ORIG"), DesignedFormat);
     QCOMPARE(programProfile().read(Name, u"?Browse:1:USER"), opened);
+}
+
+// The headings from left to right, each with the text of the first row under it.
+QStringList shownColumns(const ui::ListControl& list) {
+    const QHeaderView* header = list.widget()->findChild<QTableWidget*>()->horizontalHeader();
+    QStringList shown;
+    for (int place = 0; place < header->count(); ++place) {
+        const int designed = header->logicalIndex(place);
+        shown.append(list.format().columns[static_cast<std::size_t>(designed)].header + u'=' +
+                     list.cell(1, designed + 1));
+    }
+    return shown;
+}
+
+void BrowseTest::movedColumnsSurviveReopening() {
+    Environment environment;
+    const QStringList names = spreadNames(20);
+    makeSuppliers(names);
+    const QString moved = QStringLiteral(
+        "80L(2)|M#3#~CIUDAD~@s20@44L(2)|M#1#~CODIGO~@s10@137L(2)|M#2#~NOMBRE~@s40@52L(2)|M~TLF~@s12@");
+    const QStringList movedColumns{"CIUDAD=CARACAS", "CODIGO=" + code(0), "NOMBRE=" + names[0], "TLF="};
+    const QStringList designedColumns{"CODIGO=" + code(0), "NOMBRE=" + names[0], "CIUDAD=CARACAS", "TLF="};
+    startBrowse();
+    {
+        Opened browse;
+        browse.list().widget()->findChild<QTableWidget*>()->horizontalHeader()->moveSection(2, 0);
+        QCOMPARE(browse.list().formatText(), moved);
+        QCOMPARE(shownColumns(browse.list()), movedColumns);
+        browse.close();
+    }
+    QCOMPARE(programProfile().read(Name, u"?Browse:1:USER"), moved);
+    startBrowse();
+    Opened browse;
+    QCOMPARE(browse.list().formatText(), moved);
+    QCOMPARE(shownColumns(browse.list()), movedColumns);
+    browse.key(Qt::Key_F8);
+    QCOMPARE(browse.list().formatText(), DesignedFormat);
+    QCOMPARE(shownColumns(browse.list()), designedColumns);
+    browse.key(Qt::Key_F8);
+    QCOMPARE(shownColumns(browse.list()), movedColumns);
+    browse.close();
+    QCOMPARE(programProfile().read(Name, u"?Browse:1:ORIG"), DesignedFormat);
+    QCOMPARE(programProfile().read(Name, u"?Browse:1:USER"), moved);
+}
+
+void BrowseTest::damagedUserFormatShowsTheDesign_data() {
+    QTest::addColumn<QString>("user");
+    QTest::newRow("cut") << DesignedFormat.left(30);
+    QTest::newRow("designed places of fewer columns")
+        << QStringLiteral("137L(2)|M#2#~NOMBRE~@s40@44L(2)|M#1#~CODIGO~@s10@");
+    QTest::newRow("designed place repeated") << QStringLiteral(
+        "80L(2)|M#3#~CIUDAD~@s20@44L(2)|M#3#~CODIGO~@s10@137L(2)|M#2#~NOMBRE~@s40@52L(2)|M~TLF~@s12@");
+}
+
+// The designed layout is shown, and stored as the user's when the list closes.
+void BrowseTest::damagedUserFormatShowsTheDesign() {
+    QFETCH(QString, user);
+    Environment environment;
+    const QStringList names = spreadNames(20);
+    makeSuppliers(names);
+    programProfile().write(Name, u"?Browse:1:USER", user);
+    startBrowse();
+    Opened browse;
+    QCOMPARE(browse.list().formatText(), DesignedFormat);
+    QCOMPARE(shownColumns(browse.list()),
+             (QStringList{"CODIGO=" + code(0), "NOMBRE=" + names[0], "CIUDAD=CARACAS", "TLF="}));
+    browse.close();
+    QCOMPARE(programProfile().read(Name, u"?Browse:1:USER"), DesignedFormat);
 }
 
 void BrowseTest::resizeChangesTheRows() {

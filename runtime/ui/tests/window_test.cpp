@@ -8,6 +8,7 @@
 #include "ui/testing/ui_testing.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -169,6 +170,31 @@ Window& openRecorded(const QString& name, const WindowLayout& layout, Script& sc
 
 bool waitForEvent(const Script& script, EventKind kind, int control = -1) {
     return t::waitUntil([&] { return script.saw(kind, control); }, 2000);
+}
+
+const QString movableFormat =
+    QStringLiteral("60L(2)|M~Codigo~@s10@80L(2)_M~Nombre~@s20@40R(2)|M~Monto~C(0)@n-10.2@");
+
+WindowLayout movableList() {
+    return {.caption = "Lista",
+            .size = {200, 80},
+            .controls = {
+                {.number = 1, .kind = ControlKind::List, .at = {4, 4, 190, 70}, .format = movableFormat}}};
+}
+
+// What the user sees from left to right: each heading with the text of `row` (0-based) under it,
+// and "R" after the text when it is aligned to the right.
+QStringList shownColumns(QTableWidget& table, int row) {
+    QHeaderView* header = table.horizontalHeader();
+    QStringList shown;
+    for (int place = 0; place < header->count(); ++place) {
+        const int x = header->sectionViewportPosition(header->logicalIndex(place)) + 2;
+        const QModelIndex cell = table.indexAt(QPoint(x, table.rowViewportPosition(row) + 2));
+        const bool right = cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+        shown.append(table.horizontalHeaderItem(header->logicalIndexAt(x))->text() + u'=' +
+                     cell.data().toString() + (right ? "R" : ""));
+    }
+    return shown;
 }
 
 QColor textColourOf(Control& control) {
@@ -729,6 +755,96 @@ private slots:
         QVERIFY(window.list(1).visibleRows() >= 3);
         QVERIFY(!window.list(1).setFormat("nonsense"));
         QCOMPARE(window.list(1).format().columns.size(), std::size_t(2));
+    }
+
+    void listColumnsMoveWithTheirTexts_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("last to the front")
+            << 2 << 0 << "40R(2)|M#3#~Monto~C(0)@n-10.2@60L(2)|M#1#~Codigo~@s10@80L(2)_M#2#~Nombre~@s20@"
+            << QStringList{"Monto=10,00R", "Codigo=A1", "Nombre=ANA"};
+        QTest::newRow("first to the end")
+            << 0 << 2 << "80L(2)_M#2#~Nombre~@s20@40R(2)|M#3#~Monto~C(0)@n-10.2@60L(2)|M#1#~Codigo~@s10@"
+            << QStringList{"Nombre=ANA", "Monto=10,00R", "Codigo=A1"};
+        QTest::newRow("dropped where it was")
+            << 1 << 1 << movableFormat << QStringList{"Codigo=A1", "Nombre=ANA", "Monto=10,00R"};
+    }
+    // The rows come in designed order, whatever the order shown; the format keeps the order.
+    void listColumnsMoveWithTheirTexts() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, format);
+        QFETCH(QStringList, shown);
+        Script script;
+        script.prepare = [](Window& window) { window.list(1).setRows({{"A1", "ANA", "10,00"}}); };
+        Window& window = openRecorded("Lista", movableList(), script);
+        ListControl& list = window.list(1);
+        auto* table = qobject_cast<QTableWidget*>(list.focusWidget());
+        QVERIFY(table->horizontalHeader()->sectionsMovable());
+        table->horizontalHeader()->moveSection(from, to);
+        QCOMPARE(list.formatText(), format);
+        QCOMPARE(shownColumns(*table, 0), shown);
+        QCOMPARE(list.cell(1, 1), QString("A1"));
+
+        QVERIFY(list.setFormat(movableFormat));
+        QCOMPARE(shownColumns(*table, 0), (QStringList{"Codigo=A1", "Nombre=ANA", "Monto=10,00R"}));
+        QVERIFY(list.setFormat(format));
+        QCOMPARE(list.formatText(), format);
+        QCOMPARE(shownColumns(*table, 0), shown);
+        QCOMPARE(list.format().columns[2].header, QString("Monto")); // the rows' third text
+    }
+
+    // A drag of the header's last section onto its first, as the user does it with the mouse.
+    void listColumnsMoveByDragging() {
+        Script script;
+        script.prepare = [](Window& window) { window.list(1).setRows({{"A1", "ANA", "10,00"}}); };
+        Window& window = openRecorded("Lista", movableList(), script);
+        ListControl& list = window.list(1);
+        QHeaderView* header = qobject_cast<QTableWidget*>(list.focusWidget())->horizontalHeader();
+        const int y = header->height() / 2;
+        const QPoint monto(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, y);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, monto);
+        for (int x = monto.x(); x > 2; x -= 10)
+            QTest::mouseMove(header->viewport(), QPoint(x, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(2, y));
+        QCOMPARE(list.formatText(),
+                 QString("40R(2)|M#3#~Monto~C(0)@n-10.2@60L(2)|M#1#~Codigo~@s10@80L(2)_M#2#~Nombre~@s20@"));
+    }
+
+    void listRefusesMisplacedColumns_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("fewer columns than designed") << "80L(2)_M#2#~Nombre~@s20@60L(2)|M#1#~Codigo~@s10@";
+        QTest::newRow("more columns than designed")
+            << "80L(2)_M#2#~Nombre~@s20@60L(2)|M#1#~Codigo~@s10@40R(2)|M~Monto~C(0)@n-10.2@20L#4#@s2@";
+        QTest::newRow("repeated designed place")
+            << "80L(2)_M#1#~Nombre~@s20@60L(2)|M#1#~Codigo~@s10@40R(2)|M~Monto~C(0)@n-10.2@";
+        QTest::newRow("designed place beyond the columns")
+            << "80L(2)_M#4#~Nombre~@s20@60L(2)|M#1#~Codigo~@s10@40R(2)|M~Monto~C(0)@n-10.2@";
+    }
+    void listRefusesMisplacedColumns() {
+        QFETCH(QString, format);
+        Script script;
+        script.prepare = [](Window& window) { window.list(1).setRows({{"A1", "ANA", "10,00"}}); };
+        Window& window = openRecorded("Lista", movableList(), script);
+        ListControl& list = window.list(1);
+        QVERIFY(!list.setFormat(format));
+        QCOMPARE(list.formatText(), movableFormat);
+        QCOMPARE(shownColumns(*qobject_cast<QTableWidget*>(list.focusWidget()), 0),
+                 (QStringList{"Codigo=A1", "Nombre=ANA", "Monto=10,00R"}));
+    }
+
+    // Columns other than the designed ones cannot be moved: their places would name no design.
+    void listMovesOnlyItsDesignedColumns() {
+        Script script;
+        Window& window = openRecorded("Lista", movableList(), script);
+        ListControl& list = window.list(1);
+        QHeaderView* header = qobject_cast<QTableWidget*>(list.focusWidget())->horizontalHeader();
+        QVERIFY(list.setFormat("60L(2)|M~Codigo~@s10@80L(2)_M~Nombre~@s20@"));
+        QVERIFY(!header->sectionsMovable());
+        QVERIFY(list.setFormat(movableFormat));
+        QVERIFY(header->sectionsMovable());
     }
 
     void doubleClickCountsAsAKey() {

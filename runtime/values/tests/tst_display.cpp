@@ -4,6 +4,7 @@
 #include "values/list_format.h"
 #include "values/picture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -74,6 +75,8 @@ private slots:
     void designedFormatsRoundTrip();
     void columnsOfAFormat();
     void resizedAndMovedColumns();
+    void designedPlaces_data();
+    void designedPlaces();
     void malformedFormats_data();
     void malformedFormats();
 };
@@ -451,6 +454,48 @@ void DisplayTest::resizedAndMovedColumns() {
     QCOMPARE(ListFormat::parse(format->toString()), format);
 }
 
+void DisplayTest::designedPlaces_data() {
+    // clang-format off
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QList<int>>("places");
+    QTest::newRow("none moved") << QString::fromUtf8(designedFormats[0][1]) << QList<int>{1, 2, 3};
+    QTest::newRow("last to the front")
+        << QString::fromUtf8("68R(2)|_M#3#~Monto~C@n-15.2@44L(2)|_M#1#~Número~@s10@64R(2)|_M#2#~Fecha~C(0)@d5@")
+        << QList<int>{3, 1, 2};
+    QTest::newRow("two swapped, one in place")
+        << QString::fromUtf8("64R(2)|_M#2#~Fecha~C(0)@d5@44L(2)|_M#1#~Número~@s10@68R(2)|_M~Monto~C@n-15.2@")
+        << QList<int>{2, 1, 3};
+    QTest::newRow("place written where it was designed") << "10L#1#@s1@20L@s2@" << QList<int>{1, 2};
+    QTest::newRow("place among the flags") << "10L|#2#M@s1@20L_#1#@s2@" << QList<int>{2, 1};
+    QTest::newRow("place before a header placement") << "10L(2)#2#~B~C(0)@s1@20L#1#~A~@s2@"
+                                                     << QList<int>{2, 1};
+    // clang-format on
+}
+
+// Designed places are read from the flags and written back byte for byte; setSourceColumn()
+// replaces or removes them and keeps the other flags.
+void DisplayTest::designedPlaces() {
+    QFETCH(QString, format);
+    QFETCH(QList<int>, places);
+    const auto parsed = ListFormat::parse(format);
+    QVERIFY(parsed.has_value());
+    QCOMPARE(parsed->toString(), format);
+    QList<int> read;
+    for (std::size_t place = 0; place < parsed->columns.size(); ++place)
+        read.append(parsed->sourceColumnAt(place));
+    QCOMPARE(read, places);
+
+    static const QRegularExpression mark(QStringLiteral("#[0-9]+#"));
+    ListFormat unmarked = *parsed;
+    for (ListColumn& column : unmarked.columns) {
+        column.setSourceColumn(7);
+        QCOMPARE(column.sourceColumn(), std::optional<int>(7));
+        column.setSourceColumn(std::nullopt);
+        QVERIFY(!column.sourceColumn().has_value());
+    }
+    QCOMPARE(unmarked.toString(), QString(format).remove(mark));
+}
+
 void DisplayTest::malformedFormats_data() {
     // clang-format off
     QTest::addColumn<QString>("format");
@@ -467,6 +512,15 @@ void DisplayTest::malformedFormats_data() {
     QTest::newRow("trailing text") << "44L(2)|M~A~@s1@x";
     QTest::newRow("last character cut") << QString::fromUtf8(designedFormats[5][1]).chopped(1);
     QTest::newRow("cut inside a column") << QString::fromUtf8(designedFormats[5][1]).left(100);
+    QTest::newRow("designed place beyond the columns") << "10L#3#@s1@20L#1#@s2@";
+    QTest::newRow("designed place 0") << "10L#0#@s1@20L#1#@s2@";
+    QTest::newRow("designed place repeated") << "10L#2#@s1@20L#2#@s2@";
+    QTest::newRow("designed place taken by an unmarked column") << "10L@s1@20L#1#@s2@";
+    QTest::newRow("designed place with a leading zero") << "10L#02#@s1@20L#1#@s2@";
+    QTest::newRow("designed place not closed") << "10L#2@s1@20L#1#@s2@";
+    QTest::newRow("designed place empty") << "10L##@s1@20L@s2@";
+    QTest::newRow("designed place not a number") << "10L#2x#@s1@20L#1#@s2@";
+    QTest::newRow("two designed places") << "10L#2##1#@s1@20L#1#@s2@";
     // clang-format on
 }
 
