@@ -2,6 +2,7 @@
 
 #include "ui/controls_internal.h"
 #include "ui/keys.h"
+#include "ui/list_drawing.h"
 #include "ui/window.h"
 
 #include <QHBoxLayout>
@@ -17,6 +18,13 @@
 
 namespace orv::ui {
 namespace {
+
+using detail::ColumnLook;
+using detail::ListTable;
+using detail::TextPlacement;
+
+// The mark between a number's whole part and its decimals as pictures write it (values/picture.h).
+constexpr QChar numberDecimalMark = u',';
 
 Qt::Alignment cellAlignment(ColumnAlign align) {
     switch (align) {
@@ -35,7 +43,7 @@ Qt::Alignment cellAlignment(ColumnAlign align) {
 class ListWidget : public QWidget {
 public:
     explicit ListWidget(QWidget* parent)
-        : QWidget(parent), table(new QTableWidget(this)), bar(new QScrollBar(this)) {
+        : QWidget(parent), table(new ListTable(this)), bar(new QScrollBar(this)) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -75,7 +83,7 @@ public:
     }
     void forgetHeaderHeight() { headerHeight_ = -1; }
 
-    QTableWidget* table;
+    ListTable* table;
     QScrollBar* bar;
     ListFormat format;               // in designed order: column i of the table
     std::size_t designedColumns = 0; // of the layout's format
@@ -248,6 +256,29 @@ ListWidget* listWidget(QWidget* widget) {
     return static_cast<ListWidget*>(widget);
 }
 
+TextPlacement inPixels(const ColumnPlacement& placement, QChar decimalMark, const DialogUnits& units) {
+    return {.align = placement.align,
+            .indent = units.toPixelsX(placement.indent.value_or(0)),
+            .decimalMark = decimalMark};
+}
+
+// Only numbers have a decimal mark; the texts of other pictures and the headings line up on their
+// ends in a Decimal column.
+ColumnLook lookOf(const ListColumn& column, const DialogUnits& units) {
+    const QChar mark = column.picture.kind() == Picture::Kind::Number ? numberDecimalMark : QChar();
+    return {.cells = inPixels(column.placement, mark, units),
+            .heading = inPixels(column.effectiveHeaderPlacement(), QChar(), units),
+            .rightBorder = column.rightBorder(),
+            .underlined = column.underlined()};
+}
+
+std::vector<ColumnLook> looksOf(const ListFormat& format, const DialogUnits& units) {
+    std::vector<ColumnLook> looks;
+    for (const ListColumn& column : format.columns)
+        looks.push_back(lookOf(column, units));
+    return looks;
+}
+
 // A format that says where its columns were designed must have the designed number of columns,
 // or its places would name rows' texts that do not exist or leave some out.
 bool fitsDesign(const ListFormat& format, std::size_t designedColumns) {
@@ -286,7 +317,7 @@ bool ListControl::setFormat(const QString& text) {
     if (!parsed || !list || !fitsDesign(*parsed, list->designedColumns))
         return false;
     list->format = inDesignedOrder(*parsed);
-    QTableWidget* table = list->table;
+    ListTable* table = list->table;
     const auto& columns = list->format.columns;
     table->setColumnCount(static_cast<int>(columns.size()));
     bool headers = false;
@@ -304,6 +335,7 @@ bool ListControl::setFormat(const QString& text) {
                 item->setTextAlignment(cellAlignment(column.placement.align));
         }
     }
+    table->setLooks(looksOf(list->format, window().units()));
     placeColumns(*list, *parsed);
     table->horizontalHeader()->setVisible(headers);
     list->forgetHeaderHeight();
