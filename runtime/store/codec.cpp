@@ -4,6 +4,7 @@
 #include "values/packed.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -19,11 +20,16 @@ namespace {
 constexpr std::size_t maxKeyWidth = 1024;
 constexpr int maxRealDigits = 15;
 
-constexpr std::int64_t powerOfTen(int exponent) {
-    std::int64_t power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
+// 10^0 .. 10^18, every power a decimal's digits or places can ask for (looked up per column read).
+constexpr std::array<std::int64_t, 19> powersOfTen = [] {
+    std::array<std::int64_t, 19> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+std::int64_t powerOfTen(int exponent) {
+    return powersOfTen[static_cast<std::size_t>(exponent)];
 }
 
 std::size_t fixedSizeOf(FieldType type) {
@@ -209,9 +215,12 @@ std::optional<std::int64_t> unitsOf(const ColumnValue& value, int places) {
         return 0;
     case ColumnValue::Kind::Real:
         return unitsFromReal(value.real, places);
-    case ColumnValue::Kind::Integer:
-        decimal = Decimal(value.integer).rounded(places);
-        break;
+    case ColumnValue::Kind::Integer: {
+        std::int64_t units = 0;
+        if (__builtin_mul_overflow(value.integer, powerOfTen(places), &units))
+            return std::nullopt;
+        return units;
+    }
     case ColumnValue::Kind::Text: {
         const QString text = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
         if (text.trimmed().isEmpty())
@@ -240,13 +249,13 @@ bool withinType(const ColumnDecl& column, std::int64_t value) {
 
 void writeText(const ColumnDecl& column, const ColumnValue& value, char* buffer) {
     char* field = buffer + column.offset;
-    std::string text;
-    if (value.kind == ColumnValue::Kind::Text)
-        text = value.text;
-    else if (value.kind == ColumnValue::Kind::Integer)
-        text = std::to_string(value.integer);
+    std::string number; // the text of a number another program stored in a text column
+    if (value.kind == ColumnValue::Kind::Integer)
+        number = std::to_string(value.integer);
     else if (value.kind == ColumnValue::Kind::Real)
-        text = QString::number(value.real).toStdString();
+        number = QString::number(value.real).toStdString();
+    const std::string_view text =
+        value.kind == ColumnValue::Kind::Text ? value.text : std::string_view(number);
     if (column.type == FieldType::CString) {
         const std::size_t written = writeCp1252(text, field, column.size - 1u);
         std::memset(field + written, 0, column.size - written);
@@ -254,6 +263,19 @@ void writeText(const ColumnDecl& column, const ColumnValue& value, char* buffer)
         const std::size_t written = writeCp1252(text, field, column.size);
         std::memset(field + written, ' ', column.size - written);
     }
+}
+
+// The packed form (values/packed.h) of units the field's digits hold, as encodePacked writes it:
+// the sign half, then the digits two to a byte, the last one in the low half of the last byte.
+// Decoding a row writes every decimal field; this skips the Decimal a general store goes through.
+void packUnits(unsigned char* field, std::size_t size, std::int64_t units) {
+    std::uint64_t rest =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    for (std::size_t i = size - 1; i > 0; --i) {
+        field[i] = static_cast<unsigned char>((rest / 10 % 10) << 4 | rest % 10);
+        rest /= 100;
+    }
+    field[0] = static_cast<unsigned char>((units < 0 ? 0xF0 : 0) | rest % 10);
 }
 
 void appendComponent(std::string& out, const FileDecl& file, const KeyDecl& key,
@@ -436,8 +458,7 @@ bool RowCodec::writeValue(const ColumnDecl& column, const ColumnValue& value, ch
         storeLittle(field, static_cast<std::int32_t>(stored));
         break;
     case FieldType::Decimal:
-        encodePacked(reinterpret_cast<unsigned char*>(field), column.digits, column.places,
-                     Decimal::fromUnits(stored, column.places));
+        packUnits(reinterpret_cast<unsigned char*>(field), column.size, stored);
         break;
     default:
         break;

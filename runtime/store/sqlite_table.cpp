@@ -168,13 +168,12 @@ StoreError SqliteTable::stepRow(sqlite3_stmt* prepared, int keyResult, Record& o
 StoreError SqliteTable::read(const Seek& seek, Record& out) {
     const bool goesOn = readAhead_ && connection_.scanning(scan_, this) && seek.bound == Bound::After &&
                         seek.key == scanSeek_.key && seek.forward == scanSeek_.forward &&
-                        seek.id == scanSeek_.id;
+                        seek.id == scanSeek_.id && seek.value == scanSeek_.value;
     StoreError error;
     sqlite3_stmt* prepared = scan_;
     if (!goesOn) {
         connection_.endScan();
         scan_ = nullptr;
-        scanSeek_ = Seek{};
         prepared = prepareSeek(seek, error);
         if (!prepared)
             return error;
@@ -184,7 +183,11 @@ StoreError SqliteTable::read(const Seek& seek, Record& out) {
     if (readAhead_ && !failed(error)) {
         use.keep();
         scan_ = prepared;
-        scanSeek_ = Seek{seek.key, Bound::After, seek.forward, {}, out.id};
+        scanSeek_.key = seek.key;
+        scanSeek_.bound = Bound::After;
+        scanSeek_.forward = seek.forward;
+        scanSeek_.value.assign(out.key); // keeps its room from one read to the next
+        scanSeek_.id = out.id;
         connection_.keepScan(prepared, this);
     } else {
         if (connection_.scanning(prepared, this))

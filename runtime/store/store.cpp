@@ -34,20 +34,46 @@ struct FileState {
 };
 
 struct TaskStore {
+    TaskStore() = default;
+    TaskStore(const TaskStore&) = delete;
+    TaskStore& operator=(const TaskStore&) = delete;
+    ~TaskStore();
+
     std::unique_ptr<backend::Session> session = backend::makeSqliteSession();
     // Declared after the session: the open tables go first.
     std::unordered_map<const FileDecl*, FileState> files;
     StoreError error;
 };
 
+// The store of the task that ran an operation last, kept because every operation needs it and
+// finding a task's local by its type costs a hash of the type's name. A task's store goes with
+// the task, and forgets it here.
+const TaskContext* lastTask = nullptr;
+TaskStore* lastStore = nullptr;
+
+TaskStore::~TaskStore() {
+    if (lastStore == this) {
+        lastTask = nullptr;
+        lastStore = nullptr;
+    }
+}
+
 TaskStore& task() {
-    return taskLocal<TaskStore>();
+    const TaskContext& running = currentTask();
+    if (&running != lastTask) {
+        lastStore = &taskLocal<TaskStore>();
+        lastTask = &running;
+    }
+    return *lastStore;
+}
+
+ErrorCode report(TaskStore& store, StoreError error) {
+    store.error = std::move(error);
+    return store.error.code;
 }
 
 ErrorCode report(StoreError error) {
-    TaskStore& store = task();
-    store.error = std::move(error);
-    return store.error.code;
+    return report(task(), std::move(error));
 }
 
 ErrorCode report(ErrorCode code) {
@@ -59,10 +85,13 @@ FileState& stateOf(const FileDecl& file) {
 }
 
 // The state of an open file, or null.
+FileState* openState(TaskStore& store, const FileDecl& file) {
+    const auto found = store.files.find(&file);
+    return found != store.files.end() && found->second.table ? &found->second : nullptr;
+}
+
 FileState* openState(const FileDecl& file) {
-    auto& files = task().files;
-    const auto found = files.find(&file);
-    return found != files.end() && found->second.table ? &found->second : nullptr;
+    return openState(task(), file);
 }
 
 const char* bufferOf(const FileDecl& file) {
@@ -96,26 +125,37 @@ std::pair<QString, QString> locate(const FileDecl& file) {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
-std::string toHex(const std::string& bytes) {
-    std::string hex;
-    hex.reserve(2 * bytes.size());
+void appendHex(std::string& out, const std::string& bytes) {
+    std::size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
     for (char byte : bytes) {
-        hex.push_back(hexDigits[static_cast<unsigned char>(byte) >> 4]);
-        hex.push_back(hexDigits[static_cast<unsigned char>(byte) & 0xF]);
+        out[at++] = hexDigits[static_cast<unsigned char>(byte) >> 4];
+        out[at++] = hexDigits[static_cast<unsigned char>(byte) & 0xF];
     }
-    return hex;
+}
+
+// The value of a hex digit (either case), or -1.
+int hexValue(char digit) {
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    return -1;
 }
 
 bool fromHex(std::string_view hex, std::string& bytes) {
     if (hex.size() % 2 != 0)
         return false;
     bytes.clear();
+    bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
-        if (ec != std::errc() || end != hex.data() + i + 2)
+        const int high = hexValue(hex[i]);
+        const int low = hexValue(hex[i + 1]);
+        if (high < 0 || low < 0)
             return false;
-        bytes.push_back(static_cast<char>(value));
+        bytes.push_back(static_cast<char>(high << 4 | low));
     }
     return true;
 }
@@ -142,26 +182,36 @@ bool parsePosition(const Position& position, ParsedPosition& out) {
 }
 
 Position keyPosition(const KeyDecl& key, RecordId id, const std::string& value) {
-    return std::string(key.name) + ":" + std::to_string(id) + ":" + toHex(value);
+    char digits[24];
+    const std::string_view number(
+        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, id).ptr - digits));
+    Position position;
+    position.reserve(std::strlen(key.name) + number.size() + 2 + 2 * value.size());
+    position.append(key.name).append(1, ':').append(number).append(1, ':');
+    appendHex(position, value);
+    return position;
 }
 
 // ---- reading -----------------------------------------------------------------------------------
 
 ErrorCode readOn(const FileDecl& file, bool forward) {
-    FileState* state = openState(file);
+    TaskStore& store = task();
+    FileState* state = openState(store, file);
     if (!state)
-        return report(ErrorCode::FileNotOpen);
-    Seek seek = state->cursor;
-    seek.forward = forward;
+        return report(store, {ErrorCode::FileNotOpen});
+    Seek& cursor = state->cursor;
+    cursor.forward = forward;
     Record record;
-    const StoreError error = state->table->read(seek, record);
+    const StoreError error = state->table->read(cursor, record);
     if (error.code == ErrorCode::None) {
-        state->cursor = Seek{seek.key, Bound::After, forward, std::move(record.key), record.id};
+        cursor.bound = Bound::After;
+        cursor.value.swap(record.key);
+        cursor.id = record.id;
         noteRead(*state, record);
     } else {
         state->watchArmed = false;
     }
-    return report(error);
+    return report(store, error);
 }
 
 template <class Read> ErrorCode readWith(const FileDecl& file, Read read) {
@@ -199,6 +249,18 @@ ErrorCode setCursor(const FileDecl& file, Seek seek) {
         return report(ErrorCode::FileNotOpen);
     state->cursor = std::move(seek);
     return report(ErrorCode::None);
+}
+
+// At or past a position string of `key`.
+ErrorCode setToKeyPosition(const KeyDecl& key, const Position& position, Bound bound) {
+    int index = 0;
+    if (!keyState(key, index))
+        return errorCode();
+    ParsedPosition parsed;
+    if (!parsePosition(position, parsed) || parsed.key != key.name ||
+        parsed.value.size() != keyWidth(*key.file, key))
+        return report(ErrorCode::InvalidKeyLength);
+    return setCursor(*key.file, Seek{index, bound, true, std::move(parsed.value), parsed.id});
 }
 
 // ---- failures on purpose -----------------------------------------------------------------------
@@ -366,14 +428,11 @@ ErrorCode setToValue(const KeyDecl& key) {
 }
 
 ErrorCode setToPosition(const KeyDecl& key, const Position& position) {
-    int index = 0;
-    if (!keyState(key, index))
-        return errorCode();
-    ParsedPosition parsed;
-    if (!parsePosition(position, parsed) || parsed.key != key.name ||
-        parsed.value.size() != keyWidth(*key.file, key))
-        return report(ErrorCode::InvalidKeyLength);
-    return setCursor(*key.file, Seek{index, Bound::At, true, std::move(parsed.value), parsed.id});
+    return setToKeyPosition(key, position, Bound::At);
+}
+
+ErrorCode setPastPosition(const KeyDecl& key, const Position& position) {
+    return setToKeyPosition(key, position, Bound::After);
 }
 
 ErrorCode setToRecord(const FileDecl& file, RecordId id) {
@@ -574,19 +633,22 @@ bool inTransaction() {
 
 // ---- driver options ----------------------------------------------------------------------------
 
+// Read in place: a browse sends its quick-scan hints around every multi-record read.
 QString sendOption(const FileDecl& file, const QString& option) {
-    report(ErrorCode::None);
-    const QString text = option.trimmed().toUpper();
-    if (text == QLatin1String("HELD"))
+    TaskStore& store = task();
+    report(store, {});
+    const QStringView text = QStringView(option).trimmed();
+    if (text.compare(u"HELD", Qt::CaseInsensitive) == 0)
         return QStringLiteral("OFF");
-    const QString name = text.section(QLatin1Char('='), 0, 0).trimmed();
-    const QString value = text.section(QLatin1Char('='), 1).trimmed();
-    FileState& state = stateOf(file);
-    if (name == QLatin1String("QUICKSCAN")) {
-        state.quickScan = value == QLatin1String("ON");
+    const qsizetype equals = text.indexOf(u'=');
+    const QStringView name = (equals < 0 ? text : text.first(equals)).trimmed();
+    const QStringView value = equals < 0 ? QStringView() : text.sliced(equals + 1).trimmed();
+    FileState& state = store.files[&file];
+    if (name.compare(u"QUICKSCAN", Qt::CaseInsensitive) == 0) {
+        state.quickScan = value.compare(u"ON", Qt::CaseInsensitive) == 0;
         if (state.table)
             state.table->setReadAhead(state.quickScan);
-    } else if (name == QLatin1String("RECOVER")) {
+    } else if (name.compare(u"RECOVER", Qt::CaseInsensitive) == 0) {
         state.recoverSeconds = std::max(value.toInt(), 0);
     }
     return {};

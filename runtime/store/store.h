@@ -141,6 +141,10 @@ ErrorCode setToValue(const KeyDecl& key);
 // position first when it is still there, else its neighbour in that direction. 88 when the
 // position belongs to another key.
 ErrorCode setToPosition(const KeyDecl& key, const Position& position);
+// Key order from a position string of that key, past it: next() reads the first record after
+// that position and previous() the last one before it, whether or not a record is still there.
+// 88 as for setToPosition.
+ErrorCode setPastPosition(const KeyDecl& key, const Position& position);
 // Physical order from a record position: next() reads that record first.
 ErrorCode setToRecord(const FileDecl& file, RecordId id);
 // 33 at the end (nothing is read), 37 not open, 36/90 failures.

@@ -44,11 +44,19 @@ template <typename Visit> void forEachCodePoint(QStringView text, Visit visit) {
 
 } // namespace
 
+// Windows-1252 is Latin-1 but for 0x80..0x9F: the text is converted as Latin-1 in one go and
+// those bytes are put right afterwards.
 QString fromCp1252(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char byte : bytes)
-        text.append(QChar(codePointOf(static_cast<unsigned char>(byte))));
+    QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QChar* out = nullptr;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80 || byte > 0x9F)
+            continue;
+        if (!out)
+            out = text.data();
+        out[i] = QChar(highControls[byte - 0x80]);
+    }
     return text;
 }
 

@@ -408,6 +408,63 @@ private slots:
         QCOMPARE(get(sampleFile, saved), ErrorCode::RecordNotFound);
     }
 
+    // Past a position: its neighbour, whatever became of the record there since.
+    void pastPosition_data() {
+        QTest::addColumn<QString>("change"); // done to the record at the position once it is taken
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("next after a record still there") << "" << false << "C4";
+        QTest::newRow("previous before a record still there") << "" << true << "C2";
+        QTest::newRow("next after a deleted record") << "delete" << false << "C4";
+        QTest::newRow("previous before a deleted record") << "delete" << true << "C2";
+        QTest::newRow("next after a record renamed since") << "rename" << false << "C4";
+    }
+
+    void pastPosition() {
+        QFETCH(QString, change);
+        QFETCH(bool, backward);
+        QFETCH(QString, expected);
+        fillNames({"ANA", "BETO", "BETO", "CARLA", "DORA"});
+        const KeyDecl& key = sampleKey("NOMKEY");
+        setToStart(key);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(next(sampleFile), ErrorCode::None);
+        const Position saved = position(sampleFile);
+        if (change == QLatin1String("delete"))
+            QCOMPARE(remove(sampleFile), ErrorCode::None);
+        if (change == QLatin1String("rename")) {
+            sample.record.NOMBRE = QStringLiteral("ZOE");
+            QCOMPARE(put(sampleFile), ErrorCode::None);
+        }
+        QCOMPARE(setPastPosition(key, saved), ErrorCode::None);
+        QCOMPARE(backward ? previous(sampleFile) : next(sampleFile), ErrorCode::None);
+        QCOMPARE(sample.record.CODIGO.text(), expected);
+    }
+
+    // A quick scan reads on from where it stopped only past that very position.
+    void pastPositionDuringQuickScan_data() {
+        QTest::addColumn<bool>("otherValue");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("past the record the scan stopped at") << false << "C4";
+        QTest::newRow("past that record under another key value") << true << "C1";
+    }
+
+    void pastPositionDuringQuickScan() {
+        QFETCH(bool, otherValue);
+        QFETCH(QString, expected);
+        fillNames({"ANA", "BETO", "BETO", "CARLA", "DORA"});
+        const KeyDecl& key = sampleKey("NOMKEY");
+        sendOption(sampleFile, QStringLiteral("QUICKSCAN=on"));
+        setToStart(key);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(next(sampleFile), ErrorCode::None);
+        if (otherValue)
+            sample.record.NOMBRE = QStringLiteral("AAA");
+        QCOMPARE(setPastPosition(key, otherValue ? position(key) : position(sampleFile)), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        QCOMPARE(sample.record.CODIGO.text(), expected);
+    }
+
     void physicalOrder() {
         fillNames({"D", "C", "B", "A"});
         QCOMPARE(codesInPhysicalOrder(), (QStringList{"C1", "C2", "C3", "C4"}));

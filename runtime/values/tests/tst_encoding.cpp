@@ -36,6 +36,9 @@ private slots:
     void everyByteRoundTrips();
     void codePointsOfBytes_data();
     void codePointsOfBytes();
+    void textsOfBytes_data();
+    void textsOfBytes();
+    void everyByteInOneText();
     void unmappableBecomesQuestionMark_data();
     void unmappableBecomesQuestionMark();
     void upperTable_data();
@@ -117,6 +120,37 @@ void EncodingTest::codePointsOfBytes() {
     QFETCH(int, byte);
     QFETCH(int, codePoint);
     QCOMPARE(fromCp1252(std::string(1, static_cast<char>(byte))), QString(QChar(codePoint)));
+}
+
+void EncodingTest::textsOfBytes_data() {
+    // clang-format off
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("ascii") << QByteArray("PROVEEDOR 12") << QStringLiteral("PROVEEDOR 12");
+    QTest::newRow("latin letters") << QByteArray("Pe\xF1" "a \xC1ngel") << QStringLiteral(u"Pe\u00F1a \u00C1ngel");
+    QTest::newRow("euro first") << QByteArray("\x80" "5") << QStringLiteral(u"\u20AC5");
+    QTest::newRow("quotes around") << QByteArray("\x93" "Caf\xE9\x94") << QStringLiteral(u"\u201CCaf\u00E9\u201D");
+    QTest::newRow("dash last") << QByteArray("a\x96") << QStringLiteral(u"a\u2013");
+    QTest::newRow("undefined bytes kept") << QByteArray("x\x81y\x9D") << QStringLiteral(u"x\u0081y\u009D");
+    // clang-format on
+}
+
+void EncodingTest::textsOfBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), text);
+}
+
+// Each byte of a text becomes the character it is on its own, wherever it stands.
+void EncodingTest::everyByteInOneText() {
+    std::string bytes;
+    QString text;
+    for (int value = 0; value < 256; ++value) {
+        bytes.push_back(static_cast<char>(value));
+        text += fromCp1252(std::string(1, static_cast<char>(value)));
+    }
+    QCOMPARE(fromCp1252(bytes), text);
 }
 
 void EncodingTest::unmappableBecomesQuestionMark_data() {
