@@ -144,6 +144,8 @@ struct Browse::Engine {
     // ---- the algorithms -----------------------------------------------------------------------
     Task<> fillPage();
     Task<> refreshPage(RefreshMode mode);
+    Task<> refreshAroundRead();
+    Task<> fillAround(store::Position saved, RefreshMode mode);
     Task<> locate(bool byPosition);
     Task<> computeDistribution();
     Task<bool> forEachRecord(const std::function<void()>& visit);
@@ -281,11 +283,14 @@ std::vector<QStringList> Browse::Engine::displayRows() const {
     return rows;
 }
 
-// Highlights the current row, first giving the list the page when it changed.
+// Highlights the current row, first giving the list the page when it changed (which keeps the
+// highlight on its row number: often the current row already).
 void Browse::Engine::showPage() {
     if (pageDirty) {
         list.setRows(displayRows());
         pageDirty = false;
+        if (list.choice() == currentRow)
+            return;
     }
     list.setChoice(currentRow);
 }
@@ -343,17 +348,15 @@ Task<> Browse::Engine::fillPage() {
     if (failed)
         co_return;
     const int pageRows = rows();
-    // Every read but the last continues after the one before: the driver may keep its cursor. A
-    // fill from a page entry reads that entry again first.
-    const bool hinted = rowsToFill > 1 || (rowsToFill == 1 && !page.empty());
+    // Every read but the first continues after the one before: the driver may keep its cursor.
+    const bool hinted = rowsToFill > 1;
     if (hinted)
         store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
-    std::optional<store::Position> farEnd;
-    if (!page.empty()) {
-        farEnd = forward ? page.back().position : page.front().position;
-        if (view.toPosition(*farEnd) != store::ErrorCode::None)
-            co_await viewOpenError();
-    }
+    // A fill from a page entry reads on past the entry at the far end, which the page holds: the
+    // records it reads are those that followed that entry when it was read again and skipped.
+    if (!page.empty() &&
+        view.pastPosition(forward ? page.back().position : page.front().position) != store::ErrorCode::None)
+        co_await viewOpenError();
     while (rowsToFill > 0) {
         const store::ErrorCode error = forward ? view.next() : view.previous();
         if (error == store::ErrorCode::RecordNotAvailable)
@@ -361,12 +364,6 @@ Task<> Browse::Engine::fillPage() {
         if (error != store::ErrorCode::None) {
             co_await readFailed(store::currentError());
             co_return;
-        }
-        if (farEnd) {
-            const bool same = view.position() == *farEnd;
-            farEnd.reset();
-            if (same)
-                continue;
         }
         if (addToPage) {
             while (count() >= pageRows)
@@ -399,7 +396,23 @@ Task<> Browse::Engine::refreshPage(RefreshMode mode) {
     }
     page.clear();
     pageDirty = true;
-    rowsToFill = rows();
+    co_await fillAround(std::move(saved), mode);
+}
+
+// Refresh page around the record buffer when the view has just read the record there: it is
+// taken as read, the first entry of the page, instead of being read once more.
+Task<> Browse::Engine::refreshAroundRead() {
+    ui::WaitCursor wait;
+    page.clear();
+    page.push_back(makeEntry());
+    pageDirty = true;
+    co_await fillAround(page.front().position, RefreshMode::FromStart);
+}
+
+// The rest of refresh page once the view stands where the page starts: the page filled up (the
+// remaining rows the other way when the end came first) and the saved position highlighted.
+Task<> Browse::Engine::fillAround(store::Position saved, RefreshMode mode) {
+    rowsToFill = rows() - count();
     forward = mode != RefreshMode::FromEnd;
     co_await fillPage();
     if (!saved.empty() && rowsToFill > 0) {
@@ -442,13 +455,18 @@ Task<> Browse::Engine::locate(bool byPosition) {
         co_await viewOpenError();
     page.clear();
     pageDirty = true;
+    // The record found and the page from it are one run of reads.
+    store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
     addToPage = false;
     rowsToFill = 1;
     forward = true;
     co_await fillPage();
     addToPage = true;
-    const bool found = rowsToFill == 0;
-    co_await refreshPage(found ? RefreshMode::AroundRecord : RefreshMode::FromEnd);
+    if (rowsToFill == 0)
+        co_await refreshAroundRead();
+    else
+        co_await refreshPage(RefreshMode::FromEnd);
+    store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
     postNewSelection();
 }
 

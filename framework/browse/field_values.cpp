@@ -86,6 +86,9 @@ void writeField(const store::FieldDecl& field, char* data, const expr::Value& va
 }
 
 QString formatField(const store::FieldDecl& field, const char* data, const Picture& picture) {
+    // Most cells: a text under a text picture, read straight from the field (as fieldValue does).
+    if (picture.kind() == Picture::Kind::Text && field.type == store::FieldType::String)
+        return picture.formatText(readString(data, field.size));
     const expr::Value value = fieldValue(field, data);
     switch (picture.kind()) {
     case Picture::Kind::Text:

@@ -40,6 +40,11 @@ store::ErrorCode View::toPosition(const store::Position& position) {
     return store::setToPosition(*key_, position);
 }
 
+store::ErrorCode View::pastPosition(const store::Position& position) {
+    atStart_ = false;
+    return store::setPastPosition(*key_, position);
+}
+
 // Positions at the range value with every other key component at its lowest (or highest)
 // value: the first (or last) record of the range. The record buffer is left as it was.
 store::ErrorCode View::boundRange(bool high) {

@@ -30,6 +30,8 @@ public:
     store::ErrorCode toValue();
     // next() and previous() read the record at `position` first when it is still there.
     store::ErrorCode toPosition(const store::Position& position);
+    // next() and previous() read on past `position`: its neighbour in their direction.
+    store::ErrorCode pastPosition(const store::Position& position);
     // 33 (RecordNotAvailable) past the end of the view; other codes as the driver's reads.
     store::ErrorCode next() { return read(true); }
     store::ErrorCode previous() { return read(false); }

@@ -404,6 +404,8 @@ private slots:
     void fewerRecordsThanRows();
     void lineDownAtTheEnd();
     void pageUpNearTheTop();
+    void scrollPastAChangedEntry_data();
+    void scrollPastAChangedEntry();
     void deleteEntry_data();
     void deleteEntry();
     void changeRebuildsAroundTheChangedRecord();
@@ -527,6 +529,56 @@ void BrowseTest::pageUpNearTheTop() {
     browse.key(Qt::Key_PageUp);
     QCOMPARE(browse.shown(), slice(names, 0, rows));
     QCOMPARE(browse.list().choice(), 3);
+    browse.close();
+}
+
+// Another station deletes or renames the record of the entry a scroll reads on from: the scroll
+// reads what follows that entry's old place, and the page keeps the entry as it was read.
+void BrowseTest::scrollPastAChangedEntry_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("lastEntry"); // the entry changed: the page's last one, or its first
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("firstShown"); // the shown page afterwards: names from this one on
+    for (const char* change : {"delete", "rename"}) {
+        const QString what = QString::fromLatin1(change);
+        QTest::addRow("line down, last entry: %s", change) << int(Qt::Key_Down) << true << what << 4;
+        QTest::addRow("page down, last entry: %s", change) << int(Qt::Key_PageDown) << true << what << -1;
+        QTest::addRow("line up, first entry: %s", change) << int(Qt::Key_Up) << false << what << 2;
+        QTest::addRow("page up, first entry: %s", change) << int(Qt::Key_PageUp) << false << what << 0;
+    }
+}
+
+void BrowseTest::scrollPastAChangedEntry() {
+    QFETCH(int, key);
+    QFETCH(bool, lastEntry);
+    QFETCH(QString, change);
+    QFETCH(int, firstShown);
+    Environment environment;
+    const QStringList names = spreadNames(200);
+    makeSuppliers(names);
+    startBrowse();
+    Opened browse;
+    const int rows = browse.rows();
+    // The page from the fourth record on, the highlight on its edge row in the scroll's direction.
+    for (int i = 0; i < rows - 1 + 3; ++i)
+        browse.key(Qt::Key_Down);
+    for (int i = 0; !lastEntry && i < rows - 1; ++i)
+        browse.key(Qt::Key_Up);
+    QCOMPARE(browse.shown(), slice(names, 3, rows));
+
+    QCOMPARE(store::open(data::proveedoFile), store::ErrorCode::None);
+    PRO.NOMBRE = names[lastEntry ? rows + 2 : 3];
+    QCOMPARE(store::get(data::ProveedoRecord::NOMKEY), store::ErrorCode::None);
+    if (change == QLatin1String("delete")) {
+        QCOMPARE(store::remove(data::proveedoFile), store::ErrorCode::None);
+    } else {
+        PRO.NOMBRE = QStringLiteral("ZZ RENOMBRADO");
+        QCOMPARE(store::put(data::proveedoFile), store::ErrorCode::None);
+    }
+    store::close(data::proveedoFile);
+
+    browse.key(static_cast<Qt::Key>(key));
+    QCOMPARE(browse.shown(), slice(names, firstShown < 0 ? rows + 3 : firstShown, rows));
     browse.close();
 }
 
