@@ -71,7 +71,7 @@ void drawSeparator(QPainter& painter, const QColor& colour, int x, int top, int 
 // column's look places it, in the colour of a highlighted or a plain row.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(const ListTable& table) : QStyledItemDelegate(nullptr), table_(table) {}
+    explicit CellDelegate(ListTable& table) : QStyledItemDelegate(&table), table_(table) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -158,9 +158,7 @@ PlacedText placeText(const QString& text, const QRect& box, const TextPlacement&
 }
 
 ListTable::ListTable(QWidget* parent) : QTableWidget(parent) {
-    auto* delegate = new CellDelegate(*this);
-    delegate->setParent(this);
-    setItemDelegate(delegate);
+    setItemDelegate(new CellDelegate(*this));
     setHorizontalHeader(new ListHeader(*this));
 }
 
