@@ -23,9 +23,6 @@ using detail::ColumnLook;
 using detail::ListTable;
 using detail::TextPlacement;
 
-// The mark between a number's whole part and its decimals as pictures write it (values/picture.h).
-constexpr QChar numberDecimalMark = u',';
-
 Qt::Alignment cellAlignment(ColumnAlign align) {
     switch (align) {
     case ColumnAlign::Right:

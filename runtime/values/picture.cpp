@@ -11,7 +11,7 @@ namespace orv {
 namespace {
 
 constexpr QChar groupMark = u'.';
-constexpr QChar decimalMark = u',';
+constexpr QChar decimalMark = numberDecimalMark;
 constexpr int dayMonthYear = 5;
 constexpr int monthYear = 13;
 constexpr int hoursMinutesMark = 3;

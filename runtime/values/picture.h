@@ -40,6 +40,9 @@
 
 namespace orv {
 
+// The decimal mark of formatted numbers.
+inline constexpr QChar numberDecimalMark = u',';
+
 class Picture {
 public:
     enum class Kind { Invalid, Text, Number, Date, Time };
