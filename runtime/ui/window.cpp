@@ -239,7 +239,9 @@ void Window::build() {
         client_->setAutoFillBackground(true);
     }
     widget_->setWindowTitle(layout_.caption);
-    widget_->setWindowIcon(resolveIcon(layout_.icon));
+    // A window without an icon of its own shows the program's.
+    if (const QIcon icon = resolveIcon(layout_.icon); !icon.isNull())
+        widget_->setWindowIcon(icon);
     QSize design = units_->toPixels(layout_.size);
     client_->setMinimumSize(design);
     client_->resize(design);

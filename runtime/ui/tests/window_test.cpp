@@ -866,6 +866,9 @@ private slots:
     }
 
     void childWindowsOfTheDocumentArea() {
+        QPixmap programIcon(16, 16);
+        programIcon.fill(Qt::darkGreen);
+        QApplication::setWindowIcon(QIcon(programIcon));
         QMdiArea area;
         area.resize(800, 600);
         area.show();
@@ -875,6 +878,9 @@ private slots:
         openRecorded("Dos", formLayout(), two);
         QCOMPARE(area.subWindowList().size(), qsizetype(2));
         QCOMPARE(static_cast<QWidget*>(area.activeSubWindow()), findWindow("Dos")->frameWidget());
+        // A layout without an icon shows the program's.
+        QCOMPARE(findWindow("Dos")->frameWidget()->windowIcon().cacheKey(),
+                 QApplication::windowIcon().cacheKey());
         QVERIFY(!one.saw(EventKind::FocusRegained));
         area.setActiveSubWindow(static_cast<QMdiSubWindow*>(findWindow("Uno")->frameWidget()));
         QVERIFY(waitForEvent(one, EventKind::FocusRegained));
