@@ -4,6 +4,7 @@
 #include "app/courtesy.h"
 #include "app/frame.h"
 #include "app/help_window.h"
+#include "app/icons.h"
 #include "app/menu.h"
 #include "app/menu_procedures.h"
 #include "app/program.h"
@@ -457,6 +458,18 @@ private slots:
         frameAction(QStringLiteral("T&ile"))->trigger();
         QTRY_VERIFY(!menu().frameWidget()->geometry().intersects(advanced->frameWidget()->geometry()));
         QVERIFY(closeProgram(program));
+    }
+
+    void theIconsTheWindowsNameHaveDrawings_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"~Idea1.ico", "Set.ico", "Book04.ico", "Labels.ico", "Dad.ico", "Wrench.ico",
+                                 "Clearq.ico", "Copy.ico"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void theIconsTheWindowsNameHaveDrawings() {
+        QFETCH(QString, name);
+        QVERIFY(!programIcon(name).pixmap(32, 32).isNull());
     }
 
     void theBackgroundPictureIsShownWhenItExists() {

@@ -2,6 +2,7 @@
 
 #include "calculator/calculator_engine.h"
 #include "framework/procedure.h"
+#include "ui/frame.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -67,12 +68,14 @@ ui::WindowLayout calculatorLayout(bool flatButtons) {
                         .picture = "s20",
                         .background = Qt::white,
                         .font = {.bold = true}});
+    // The copy button's face is its icon; where the program has no drawing for it, a word.
+    const QString copyIcon = QStringLiteral("Copy.ico");
     controls.push_back({.number = CalcCopy,
                         .kind = ControlKind::Button,
                         .at = {134, 3, 28, 14},
-                        .text = "Copy",
+                        .text = ui::resolveIcon(copyIcon).isNull() ? QStringLiteral("Copy") : QString(),
                         .tip = "Copy",
-                        .icon = "Copy.ico"});
+                        .icon = copyIcon});
     controls.push_back(
         {.number = CalcMemoryPrompt, .kind = ControlKind::Prompt, .at = {4, 21, 30, 10}, .text = "Memory:"});
     controls.push_back({.number = CalcMemoryValue, .kind = ControlKind::String, .at = {36, 21, 94, 10}});
