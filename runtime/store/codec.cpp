@@ -271,7 +271,8 @@ void writeText(const ColumnDecl& column, const ColumnValue& value, char* buffer)
 void packUnits(unsigned char* field, std::size_t size, std::int64_t units) {
     std::uint64_t rest =
         units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    for (std::size_t i = size - 1; i > 0; --i) {
+    std::memset(field, 0, size);
+    for (std::size_t i = size - 1; i > 0 && rest > 0; --i) {
         field[i] = static_cast<unsigned char>((rest / 10 % 10) << 4 | rest % 10);
         rest /= 100;
     }

@@ -126,11 +126,12 @@ std::pair<QString, QString> locate(const FileDecl& file) {
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
 void appendHex(std::string& out, const std::string& bytes) {
-    std::size_t at = out.size();
-    out.resize(at + 2 * bytes.size());
-    for (char byte : bytes) {
-        out[at++] = hexDigits[static_cast<unsigned char>(byte) >> 4];
-        out[at++] = hexDigits[static_cast<unsigned char>(byte) & 0xF];
+    const std::size_t start = out.size();
+    out.resize(start + 2 * bytes.size());
+    char* at = out.data() + start;
+    for (const char byte : bytes) {
+        *at++ = hexDigits[static_cast<unsigned char>(byte) >> 4];
+        *at++ = hexDigits[static_cast<unsigned char>(byte) & 0xF];
     }
 }
 

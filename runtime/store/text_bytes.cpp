@@ -92,9 +92,14 @@ void appendUtf8(std::string_view bytes, std::string& out) {
 }
 
 std::size_t writeCp1252(std::string_view text, char* field, std::size_t size) {
-    const Tables& t = tables();
-    std::size_t written = 0;
+    // ASCII, most of any text, is the same in both: the leading run of it is copied at once.
+    const std::size_t room = std::min(text.size(), size);
     std::size_t i = 0;
+    while (i < room && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    std::copy_n(text.data(), i, field);
+    const Tables& t = tables();
+    std::size_t written = i;
     while (i < text.size() && written < size) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {

@@ -3,10 +3,12 @@
 // zero, and a value the field cannot hold is refused instead of read as another number.
 
 #include "store/codec.h"
+#include "values/packed.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -66,6 +68,12 @@ template <class Units> std::optional<std::int64_t> firstInexact(int digits, int 
     });
     return wrong;
 }
+
+// A row of one column.
+struct OneColumn {
+    ColumnValue value;
+    ColumnValue column(std::size_t) const { return value; }
+};
 
 } // namespace
 
@@ -172,6 +180,38 @@ private slots:
         const std::optional<std::int64_t> expected =
             units == -1 ? std::nullopt : std::optional<std::int64_t>(units);
         QCOMPARE(fieldValue(decimalColumn(digits, places), value), expected);
+    }
+
+    // A decimal read from its column is packed into the record buffer as encodePacked packs it.
+    void decimalsReadArePacked_data() {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("places");
+        QTest::newRow("DECIMAL(4,0), an even count of digits") << 4 << 0;
+        QTest::newRow("DECIMAL(5,2)") << 5 << 2;
+        QTest::newRow("DECIMAL(11,2)") << 11 << 2;
+        QTest::newRow("DECIMAL(18,0), the widest") << 18 << 0;
+    }
+
+    void decimalsReadArePacked() {
+        QFETCH(int, digits);
+        QFETCH(int, places);
+        const auto size = static_cast<std::uint16_t>((digits + 2) / 2);
+        const orv::store::FieldDecl fields[] = {{"VALOR", 0, FieldType::Decimal, size,
+                                                 static_cast<std::uint8_t>(digits),
+                                                 static_cast<std::uint8_t>(places)}};
+        char buffer[16];
+        const orv::store::FileDecl file{"prueba", "PRU", size, fields, {}, buffer, size};
+        const RowCodec codec(file);
+        const std::int64_t largest = powerOfTen(digits) - 1;
+        for (const std::int64_t units : {std::int64_t(0), std::int64_t(1), std::int64_t(-1), std::int64_t(10),
+                                         std::int64_t(-305), largest / 7, -largest / 3, largest, -largest}) {
+            std::memset(buffer, 0x5A, sizeof buffer);
+            OneColumn row{places > 0 ? real(storedReal(units, places)) : integer(units)};
+            QVERIFY(codec.decode(row, buffer));
+            unsigned char packed[16];
+            QVERIFY(orv::encodePacked(packed, digits, places, orv::Decimal::fromUnits(units, places)));
+            QCOMPARE(QByteArray(buffer, size), QByteArray(reinterpret_cast<const char*>(packed), size));
+        }
     }
 
     void wholeNumbers_data() {
