@@ -14,26 +14,28 @@ struct BindSink {
     }
 };
 
+// The connection is its task's alone (opened without a mutex), so a column is read through its
+// value: one call into the statement per column instead of one per question asked of it.
 struct RowSource {
     sqlite3_stmt* statement;
     ColumnValue column(std::size_t i) const {
-        const int index = firstFieldResult + static_cast<int>(i);
+        sqlite3_value* stored = sqlite3_column_value(statement, firstFieldResult + static_cast<int>(i));
         ColumnValue value;
-        switch (sqlite3_column_type(statement, index)) {
+        switch (sqlite3_value_type(stored)) {
         case SQLITE_INTEGER:
             value.kind = ColumnValue::Kind::Integer;
-            value.integer = sqlite3_column_int64(statement, index);
+            value.integer = sqlite3_value_int64(stored);
             break;
         case SQLITE_FLOAT:
             value.kind = ColumnValue::Kind::Real;
-            value.real = sqlite3_column_double(statement, index);
+            value.real = sqlite3_value_double(stored);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
             value.kind = ColumnValue::Kind::Text;
-            value.text = std::string_view(text ? text : "",
-                                          static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+            value.text =
+                std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(stored)));
             break;
         }
         default:
