@@ -6,11 +6,21 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace orv::app {
 namespace {
+
+bool hasAnchor(const QTextDocument& document, const QString& name) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().anchorNames().contains(name))
+                return true;
+    return false;
+}
 
 class HelpWindow : public QWidget {
 public:
@@ -58,6 +68,10 @@ public:
             showAnchor(QStringLiteral("ayuda"));
             break;
         }
+    }
+
+    void showTopic(const QString& topic) {
+        showAnchor(hasAnchor(*guide_->document(), topic) ? topic : QStringLiteral("contenido"));
     }
 
     void showAnchor(const QString& anchor) {
@@ -117,8 +131,8 @@ void showHelp(QWidget* frame, HelpTopic topic) {
     helpWindowBeside(frame).show(topic);
 }
 
-void showHelpAt(QWidget* frame, const QString& anchor) {
-    helpWindowBeside(frame).showAnchor(anchor);
+void showHelpTopic(QWidget* frame, const QString& topic) {
+    helpWindowBeside(frame).showTopic(topic);
 }
 
 QWidget* helpWindow() {

@@ -17,8 +17,9 @@ enum class HelpTopic {
 // Shows the help window (one for the run, beside `frame`) at `topic`, bringing it to the front.
 void showHelp(QWidget* frame, HelpTopic topic);
 
-// Shows the help window scrolled to the guide's anchor `anchor` (a field's help topic).
-void showHelpAt(QWidget* frame, const QString& anchor);
+// Shows the help window at the guide's entry for `topic` (a field's help id); a topic the guide
+// has no entry for (a window's name) shows it from its contents.
+void showHelpTopic(QWidget* frame, const QString& topic);
 
 // The open help window, or nullptr.
 QWidget* helpWindow();

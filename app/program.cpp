@@ -7,8 +7,6 @@
 #include "app/printer_choice.h"
 #include "app/startup.h"
 #include "data/files.h"
-#include "framework/browse/browse.h"
-#include "framework/form/record_form.h"
 #include "framework/standard_message.h"
 #include "tasks/task_runner.h"
 #include "ui/frame.h"
@@ -18,11 +16,6 @@
 
 namespace orv::app {
 namespace {
-
-// The help buttons of lists and forms open the program's guide.
-void showGuide(const QString&) {
-    showHelp(runningFrame(), HelpTopic::Contents);
-}
 
 Proc WholeRun() {
     co_await StartUpAndMain();
@@ -37,9 +30,7 @@ void prepareProgram(QApplication& application) {
     installIcons();
     installMnemonicKeys(application);
     ui::reportTaskFailuresInMessageBoxes();
-    browse::setHelpAction(&showGuide);
-    form::setHelpAction(&showGuide);
-    ui::setHelpTopicAction([](const QString& topic) { showHelpAt(runningFrame(), topic); });
+    ui::setHelpTopicAction([](const QString& topic) { showHelpTopic(runningFrame(), topic); });
     takePrintFolderFromSettings();
     application.setWindowIcon(programIcon(QStringLiteral("~Idea1.ico")));
 }

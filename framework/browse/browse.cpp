@@ -4,6 +4,7 @@
 #include "framework/browse/view.h"
 #include "framework/field_bindings.h"
 #include "framework/standard_message.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/list_control.h"
 #include "ui/popup.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr int RecordRetrievalErrorMessage = 35;
 constexpr int ViewOpenErrorMessage = 36;
 constexpr int MaxLocatorLength = 255;
-
-void (*installedHelpAction)(const QString&) = nullptr;
 
 // One field of a page entry: where it comes from and where it sits in the entry's bytes.
 struct QueueField {
@@ -75,10 +74,6 @@ ValueSource fieldSource(const store::FileDecl& file, const char* field) {
     const store::FieldDecl* decl = &findField(file, field);
     const char* data = fieldData(file, *decl);
     return [decl, data] { return fieldValue(*decl, data); };
-}
-
-void setHelpAction(void (*action)(const QString& procedure)) {
-    installedHelpAction = action;
 }
 
 struct Browse::Engine {
@@ -879,8 +874,7 @@ Task<bool> Browse::Engine::buttonAccepted(int control) {
         closeWith(ResponseCancelled);
     } else if (control == buttons.help) {
         getCurrentRecord();
-        if (installedHelpAction)
-            installedHelpAction(procedure.name());
+        ui::showHelpTopic(procedure.name());
     } else {
         co_return false;
     }

@@ -274,10 +274,6 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
-// What the help button does (the program's help window); installed by the application. Without
-// one the help button does nothing.
-void setHelpAction(void (*action)(const QString& procedure));
-
 // A button of a window's bottom row (a list's select ... help, a form's OK and Cancel): 50 × 14
 // dialog units, keeping its distance to the window's bottom and left edges when it is resized.
 inline ui::ControlLayout bottomButton(int number, int x, int y, const char* text) {

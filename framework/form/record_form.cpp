@@ -3,6 +3,7 @@
 #include "framework/form/framed.h"
 #include "framework/standard_message.h"
 #include "store/store.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/window.h"
 
@@ -12,8 +13,6 @@
 
 namespace orv::form {
 namespace {
-
-void (*installedHelpAction)(const QString& procedure) = nullptr;
 
 // One ditto buffer per form procedure, for the whole run and every task: the last record each
 // form was confirmed with.
@@ -49,10 +48,6 @@ int refusalMessage(const FormSettings& settings, std::int32_t request) {
 }
 
 } // namespace
-
-void setHelpAction(void (*action)(const QString& procedure)) {
-    installedHelpAction = action;
-}
 
 QString keyName(const store::KeyDecl& key) {
     return QString::fromLatin1(key.file->prefix).toLower() + QLatin1Char(':') + QString::fromLatin1(key.name);
@@ -197,8 +192,7 @@ Task<> RecordForm::handle(const ui::Event& event) {
             close();
         } else if (event.control == settings_.helpButton) {
             getChildRecord();
-            if (installedHelpAction)
-                installedHelpAction(name());
+            ui::showHelpTopic(name());
         } else if (field(event.control)) {
             co_await fieldAccepted(event.control);
         }

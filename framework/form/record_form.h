@@ -152,10 +152,6 @@ private:
 // outlive the call.
 Task<> runForm(const FormSettings& settings);
 
-// What the help button of a form does (the program's help window); installed by the application.
-// Without one the help button only takes the child list's current record.
-void setHelpAction(void (*action)(const QString& procedure));
-
 // The text after the key's file prefix as message 24 names it: "pro:CODKEY" for PRO:CODKEY.
 QString keyName(const store::KeyDecl& key);
 

@@ -26,8 +26,8 @@ using IconResolver = std::function<QIcon(const QString& name)>;
 void setIconResolver(IconResolver resolver);
 QIcon resolveIcon(const QString& name);
 
-// F1 on a control whose layout names a help topic shows that topic; without an action it does
-// nothing.
+// Help asked for a topic: F1 on a control whose layout names one (its help id), or a list's or
+// form's help button (the procedure's name). Without an action nothing is shown.
 using HelpTopicAction = std::function<void(const QString& topic)>;
 void setHelpTopicAction(HelpTopicAction action);
 void showHelpTopic(const QString& topic);

@@ -7,6 +7,7 @@
 #include "framework/requests.h"
 #include "storage/open_file.h"
 #include "store/store.h"
+#include "ui/frame.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 #include "values/daynumber.h"
@@ -252,7 +253,7 @@ private slots:
         FormEnvironment world;
         createOneSupplier();
         const FormSettings settings = testSettings();
-        setHelpAction(&recordHelp);
+        ui::setHelpTopicAction(&recordHelp);
         Call call{.request = RequestChange, .code = "P1"};
         const TaskId task = start(call, settings);
         QVERIFY(testing::waitForWindow(procedure));
@@ -261,7 +262,7 @@ private slots:
         QVERIFY(ui::findWindow(procedure));
         testing::click(procedure, Cancel);
         QVERIFY(waitForTaskEnd(task));
-        setHelpAction(nullptr);
+        ui::setHelpTopicAction({});
     }
 
     void insertShowsThePrimedRecord() {
