@@ -265,20 +265,6 @@ void writeText(const ColumnDecl& column, const ColumnValue& value, char* buffer)
     }
 }
 
-// The packed form (values/packed.h) of units the field's digits hold, as encodePacked writes it:
-// the sign half, then the digits two to a byte, the last one in the low half of the last byte.
-// Decoding a row writes every decimal field; this skips the Decimal a general store goes through.
-void packUnits(unsigned char* field, std::size_t size, std::int64_t units) {
-    std::uint64_t rest =
-        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    std::memset(field, 0, size);
-    for (std::size_t i = size - 1; i > 0 && rest > 0; --i) {
-        field[i] = static_cast<unsigned char>((rest / 10 % 10) << 4 | rest % 10);
-        rest /= 100;
-    }
-    field[0] = static_cast<unsigned char>((units < 0 ? 0xF0 : 0) | rest % 10);
-}
-
 void appendComponent(std::string& out, const FileDecl& file, const KeyDecl& key,
                      const KeyComponent& component, const char* buffer, bool& blank) {
     const FieldDecl& field = file.fields[component.field];
@@ -459,7 +445,7 @@ bool RowCodec::writeValue(const ColumnDecl& column, const ColumnValue& value, ch
         storeLittle(field, static_cast<std::int32_t>(stored));
         break;
     case FieldType::Decimal:
-        packUnits(reinterpret_cast<unsigned char*>(field), column.size, stored);
+        encodePackedUnits(reinterpret_cast<unsigned char*>(field), column.digits, stored);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "values/packed.h"
 
+#include <cstring>
 #include <limits>
 
 namespace orv {
@@ -11,12 +12,6 @@ constexpr unsigned char negativeSign = 0xF;
 unsigned char nibble(const unsigned char* bytes, std::size_t i) {
     const unsigned char byte = bytes[i / 2];
     return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
-}
-
-void setNibble(unsigned char* bytes, std::size_t i, unsigned char value) {
-    unsigned char& byte = bytes[i / 2];
-    byte = i % 2 == 0 ? static_cast<unsigned char>((byte & 0x0F) | (value << 4))
-                      : static_cast<unsigned char>((byte & 0xF0) | value);
 }
 
 std::int64_t powerOfTen(int exponent) {
@@ -34,16 +29,22 @@ Decimal largestPacked(int digits, int places) {
 
 bool encodePacked(unsigned char* out, int digits, int places, const Decimal& value) {
     const Decimal stored = value.rounded(places);
-    if (!stored.isValid() || stored.units() > powerOfTen(digits) - 1 ||
-        stored.units() < 1 - powerOfTen(digits))
+    return stored.isValid() && encodePackedUnits(out, digits, stored.units());
+}
+
+// Two digits a byte from the last one back; the first byte holds the sign half and the first digit.
+bool encodePackedUnits(unsigned char* out, int digits, std::int64_t units) {
+    if (units > powerOfTen(digits) - 1 || units < 1 - powerOfTen(digits))
         return false;
-    const std::size_t nibbles = 2 * packedSize(digits);
-    std::uint64_t rest = static_cast<std::uint64_t>(stored.isNegative() ? -stored.units() : stored.units());
-    for (std::size_t i = nibbles - 1; i > 0; --i) {
-        setNibble(out, i, static_cast<unsigned char>(rest % 10));
-        rest /= 10;
+    const std::size_t size = packedSize(digits);
+    std::uint64_t rest =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    std::memset(out, 0, size);
+    for (std::size_t i = size - 1; i > 0 && rest > 0; --i) {
+        out[i] = static_cast<unsigned char>((rest / 10 % 10) << 4 | rest % 10);
+        rest /= 100;
     }
-    setNibble(out, 0, stored.isNegative() ? negativeSign : 0);
+    out[0] = static_cast<unsigned char>((units < 0 ? negativeSign << 4 : 0) | rest % 10);
     return true;
 }
 

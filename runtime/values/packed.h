@@ -15,6 +15,7 @@
 #include "values/decimal.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace orv {
 
@@ -23,6 +24,8 @@ constexpr std::size_t packedSize(int digits) {
 }
 
 bool encodePacked(unsigned char* out, int digits, int places, const Decimal& value);
+// The same for a value already in units of the field's places (12.34 in DECIMAL(7,2) is 1234).
+bool encodePackedUnits(unsigned char* out, int digits, std::int64_t units);
 Decimal decodePacked(const unsigned char* in, int digits, int places);
 // The largest magnitude a DECIMAL(d,p) holds: d nines, p of them decimals.
 Decimal largestPacked(int digits, int places);
