@@ -34,46 +34,20 @@ struct FileState {
 };
 
 struct TaskStore {
-    TaskStore() = default;
-    TaskStore(const TaskStore&) = delete;
-    TaskStore& operator=(const TaskStore&) = delete;
-    ~TaskStore();
-
     std::unique_ptr<backend::Session> session = backend::makeSqliteSession();
     // Declared after the session: the open tables go first.
     std::unordered_map<const FileDecl*, FileState> files;
     StoreError error;
 };
 
-// The store of the task that ran an operation last, kept because every operation needs it and
-// finding a task's local by its type costs a hash of the type's name. A task's store goes with
-// the task, and forgets it here.
-const TaskContext* lastTask = nullptr;
-TaskStore* lastStore = nullptr;
-
-TaskStore::~TaskStore() {
-    if (lastStore == this) {
-        lastTask = nullptr;
-        lastStore = nullptr;
-    }
-}
-
 TaskStore& task() {
-    const TaskContext& running = currentTask();
-    if (&running != lastTask) {
-        lastStore = &taskLocal<TaskStore>();
-        lastTask = &running;
-    }
-    return *lastStore;
-}
-
-ErrorCode report(TaskStore& store, StoreError error) {
-    store.error = std::move(error);
-    return store.error.code;
+    return taskLocal<TaskStore>();
 }
 
 ErrorCode report(StoreError error) {
-    return report(task(), std::move(error));
+    TaskStore& store = task();
+    store.error = std::move(error);
+    return store.error.code;
 }
 
 ErrorCode report(ErrorCode code) {
@@ -85,13 +59,10 @@ FileState& stateOf(const FileDecl& file) {
 }
 
 // The state of an open file, or null.
-FileState* openState(TaskStore& store, const FileDecl& file) {
-    const auto found = store.files.find(&file);
-    return found != store.files.end() && found->second.table ? &found->second : nullptr;
-}
-
 FileState* openState(const FileDecl& file) {
-    return openState(task(), file);
+    auto& files = task().files;
+    const auto found = files.find(&file);
+    return found != files.end() && found->second.table ? &found->second : nullptr;
 }
 
 const char* bufferOf(const FileDecl& file) {
@@ -196,10 +167,9 @@ Position keyPosition(const KeyDecl& key, RecordId id, const std::string& value) 
 // ---- reading -----------------------------------------------------------------------------------
 
 ErrorCode readOn(const FileDecl& file, bool forward) {
-    TaskStore& store = task();
-    FileState* state = openState(store, file);
+    FileState* state = openState(file);
     if (!state)
-        return report(store, {ErrorCode::FileNotOpen});
+        return report(ErrorCode::FileNotOpen);
     Seek& cursor = state->cursor;
     cursor.forward = forward;
     Record record;
@@ -212,7 +182,7 @@ ErrorCode readOn(const FileDecl& file, bool forward) {
     } else {
         state->watchArmed = false;
     }
-    return report(store, error);
+    return report(error);
 }
 
 template <class Read> ErrorCode readWith(const FileDecl& file, Read read) {
@@ -636,15 +606,14 @@ bool inTransaction() {
 
 // Read in place: a browse sends its quick-scan hints around every multi-record read.
 QString sendOption(const FileDecl& file, const QString& option) {
-    TaskStore& store = task();
-    report(store, {});
+    report(ErrorCode::None);
     const QStringView text = QStringView(option).trimmed();
     if (text.compare(u"HELD", Qt::CaseInsensitive) == 0)
         return QStringLiteral("OFF");
     const qsizetype equals = text.indexOf(u'=');
     const QStringView name = (equals < 0 ? text : text.first(equals)).trimmed();
     const QStringView value = equals < 0 ? QStringView() : text.sliced(equals + 1).trimmed();
-    FileState& state = store.files[&file];
+    FileState& state = stateOf(file);
     if (name.compare(u"QUICKSCAN", Qt::CaseInsensitive) == 0) {
         state.quickScan = value.compare(u"ON", Qt::CaseInsensitive) == 0;
         if (state.table)

@@ -38,6 +38,11 @@ void restoreFrom(const std::vector<std::vector<std::byte>>& saved) {
 
 } // namespace
 
+std::size_t TaskContext::nextLocalSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 TaskContext::~TaskContext() {
     if (running == this)
         switchToTask(mainTask());

@@ -8,8 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -32,22 +30,29 @@ public:
     int addCloseDownListener(std::function<void()> listener);
     void removeCloseDownListener(int token);
 
-    // One T per task, value-initialised on first use and destroyed with the task.
+    // One T per task, value-initialised on first use and destroyed with the task. Every type has
+    // a slot number of its own for the run, so finding a task's T costs an index, not a lookup:
+    // the record store asks for its part on every operation.
     template <class T> T& local() {
-        auto& slot = locals_[std::type_index(typeid(T))];
+        static const std::size_t index = nextLocalSlot();
+        if (index >= locals_.size())
+            locals_.resize(index + 1);
+        auto& slot = locals_[index];
         if (!slot)
             slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
 
 private:
+    static std::size_t nextLocalSlot();
+
     friend void switchToTask(TaskContext&);
     friend class TaskRunner;
     std::uint64_t id_ = 0;
     bool closingDown_ = false;
     int nextListenerToken_ = 0;
     std::map<int, std::function<void()>> closeDownListeners_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    std::vector<std::shared_ptr<void>> locals_;
     // Contents of the task-private objects while another task runs; empty until first switched out.
     std::vector<std::vector<std::byte>> savedPrivates_;
 };
