@@ -32,8 +32,8 @@ const Supplier acme{"P1", "ACME", "Calle 1", "Piso 2", "Caracas", "0212"};
 const Supplier beta{"P2", "BETA", "Calle 2", "", "Valencia", "0241"};
 const Supplier cosmos{"P3", "COSMOS", "Calle 3", "", "Maracay", "0243"};
 
-// A caller of the supplier formWindow: the record read under a change watch (as the browseWindow does), the
-// request, the formWindow, and what the caller sees afterwards.
+// A caller of the supplier form: the record read under a change watch (as the browse does), the
+// request, the form, and what the caller sees afterwards.
 struct FormCall {
     std::int32_t request = RequestChange;
     Supplier start; // the record to read (by its code) or, for an insert, the starting values
@@ -127,7 +127,7 @@ class SuppliersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // First, while the formWindow has not been confirmed yet in this run.
+    // First, while the form has not been confirmed yet in this run.
     void dittoRecallsBlanksOnFirstUse() {
         FormEnvironment world;
         createSuppliers({acme});
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
-    // Another station changed the record after the browseWindow read it: message 38, the other
+    // Another station changed the record after the browse read it: message 38, the other
     // station's values shown, Ctrl+' recalls ours, OK writes what is shown.
     void changeAfterAnotherStationChanged() {
         FormEnvironment world;
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(supplierVersion("P1"), version);
     }
 
-    // Deleting a record another station deleted meanwhile: message 32 without the formWindow, then 17
+    // Deleting a record another station deleted meanwhile: message 32 without the form, then 17
     // with the error description and the retry question 18.
     void deleteOfRecordAnotherStationDeleted() {
         FormEnvironment world;
