@@ -53,6 +53,21 @@ QString groupedNumber(const Decimal& value) {
     return value.isNegative() ? u'-' + text : text;
 }
 
+// The text of `value` in at most `width` characters: grouped when that fits; a whole number
+// without its thousands marks when only that fits; std::nullopt when neither does.
+std::optional<QString> fittedNumber(const Decimal& value, int width) {
+    const QString grouped = groupedNumber(value);
+    if (grouped.size() <= width)
+        return grouped;
+    if (value.places() > 0)
+        return std::nullopt;
+    QString plain = grouped;
+    plain.remove(groupMark);
+    if (plain.size() <= width)
+        return plain;
+    return std::nullopt;
+}
+
 int fullYear(int written, qsizetype digits) {
     if (digits == 4)
         return written;
@@ -180,8 +195,7 @@ QString Picture::formatNumber(const Decimal& value) const {
     const Decimal shown = value.rounded(places_);
     if (!shown.isValid() || (shown.isNegative() && !signed_))
         return hashes(width_);
-    const QString text = groupedNumber(shown);
-    return text.size() > width_ ? hashes(width_) : text;
+    return fittedNumber(shown, width_).value_or(hashes(width_));
 }
 
 QString Picture::formatNumber(double value) const {
@@ -242,7 +256,7 @@ std::optional<Decimal> Picture::parseNumber(QStringView entry) const {
     const QString whole = parts->whole.isEmpty() ? QStringLiteral("0") : parts->whole;
     const QString plain = (negative ? QStringLiteral("-") : QString()) + whole + u'.' + parts->fraction;
     const Decimal value = Decimal::fromString(plain).rounded(places_);
-    if (!value.isValid() || groupedNumber(value).size() > width_)
+    if (!value.isValid() || !fittedNumber(value, width_))
         return std::nullopt;
     return value;
 }

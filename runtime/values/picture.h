@@ -12,8 +12,10 @@
 // Anything else parses as an invalid picture (kind Invalid) that keeps its text.
 //
 // Numbers are shown the Venezuelan way: '.' groups thousands, ',' marks decimals ("1.234,56",
-// "-0,50", "0"); always P decimals, rounded half away from zero. A number that does not fit the
-// width, a negative number under a picture without sign, and an invalid number show as W '#'.
+// "-0,50", "0"); always P decimals, rounded half away from zero. A whole number (P = 0) whose
+// thousands marks do not fit the width is shown without them ("12345" under "n-5"). A number
+// that does not fit the width even so, a negative number under a picture without sign, and an
+// invalid number show as W '#'.
 // Formatting never pads: the caller aligns the text within width().
 // Dates and times: 0 shows as an empty text; a value that is no date or time shows as '#'s.
 //
@@ -21,7 +23,7 @@
 // trailing ones are dropped); an empty entry is accepted as the
 // empty text, zero, no date or no time. Rejected are: text longer than N or with characters
 // Windows-1252 cannot hold; for numbers a minus sign where the picture has none, more decimals
-// than P, a value that would not fit the width, misplaced grouping marks, anything that is not a
+// than P, a value that could not be shown in the width, misplaced grouping marks, anything that is not a
 // number. A number's decimal mark is ',' or '.'; with both present the last one is the decimal mark
 // and the other groups thousands; a lone '.' followed by exactly three digits groups thousands when
 // the picture's P is smaller than 3 ("1.234" is 1234 in an amount), otherwise a lone mark is the

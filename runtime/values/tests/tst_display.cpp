@@ -149,9 +149,17 @@ void DisplayTest::formatNumber_data() {
     QTest::newRow("one decimal") << "n7.1" << "12.25" << "12,3";
     QTest::newRow("no sign in picture") << "n7.2" << "-1" << "#######";
     QTest::newRow("stock") << "n-7" << "-32768" << "-32.768";
-    QTest::newRow("stock too wide") << "n-7" << "-327680" << "#######";
+    QTest::newRow("stock too wide") << "n-7" << "-3276800" << "#######";
     QTest::newRow("quantity") << "n5" << "9999" << "9.999";
-    QTest::newRow("quantity too wide") << "n5" << "10000" << "#####";
+    QTest::newRow("quantity without its mark") << "n5" << "10000" << "10000";
+    QTest::newRow("quantity too wide") << "n5" << "100000" << "#####";
+    QTest::newRow("stock with its mark") << "n-5" << "9999" << "9.999";
+    QTest::newRow("stock without its mark") << "n-5" << "32767" << "32767";
+    QTest::newRow("negative stock with its mark") << "n-5" << "-999" << "-999";
+    QTest::newRow("negative stock without its mark") << "n-5" << "-1000" << "-1000";
+    QTest::newRow("negative stock too wide") << "n-5" << "-10000" << "#####";
+    QTest::newRow("amount keeps its marks") << "n7.2" << "1234.56" << "#######";
+    QTest::newRow("one decimal keeps its marks") << "n7.1" << "12345.6" << "#######";
     QTest::newRow("operation") << "n9" << "1234567" << "1.234.567";
     QTest::newRow("seller") << "n3" << "7" << "7";
     QTest::newRow("invalid value") << "n6.2" << "x" << "######";
@@ -255,8 +263,11 @@ void DisplayTest::parseNumber_data() {
     QTest::newRow("minus zero without sign") << "n7.2" << "-0" << "";
     QTest::newRow("too many decimals") << "n-12.2" << "1,234" << "";
     QTest::newRow("decimals in a whole picture") << "n-7" << "1,5" << "";
-    QTest::newRow("too many digits") << "n5" << "10000" << "";
-    QTest::newRow("too wide with sign") << "n-7" << "-327680" << "";
+    QTest::newRow("shown without its mark") << "n5" << "10000" << "10000";
+    QTest::newRow("negative shown without its mark") << "n-5" << "-1.000" << "-1000";
+    QTest::newRow("too many digits") << "n5" << "100000" << "";
+    QTest::newRow("amount that only fits without marks") << "n7.2" << "1234,56" << "";
+    QTest::newRow("too wide with sign") << "n-7" << "-3276800" << "";
     QTest::newRow("amount too wide") << "n-15.2" << "1000000000000" << "";
     QTest::newRow("letters") << "n-12.2" << "12a" << "";
     QTest::newRow("words") << "n-12.2" << "abc" << "";
@@ -292,6 +303,7 @@ void DisplayTest::shownNumbersParseBack_data() {
     QTest::newRow("one decimal") << "n7.1" << "1234.5";
     QTest::newRow("zero") << "n6.2" << "0.00";
     QTest::newRow("quantity") << "n5" << "1234";
+    QTest::newRow("stock without its mark") << "n-5" << "-9999";
     // clang-format on
 }
 
