@@ -75,7 +75,19 @@ struct Box {
     Mils thickness = 10;
 };
 
-using Item = std::variant<Text, Field, Rule, Box>;
+// A text naming the page: in `pattern`, "%1" stands for the page's number and "%2" for the
+// number of pages of the report. Placed and aligned like a Text. The page count is known only
+// at the end, when the page footers are drawn: it belongs there (other bands show 0 for it).
+struct PageNumber {
+    Mils x = 0;
+    Mils y = 0;
+    Mils width = 0;
+    QString pattern;
+    Font font;
+    Align align = Align::Left;
+};
+
+using Item = std::variant<Text, Field, Rule, Box, PageNumber>;
 
 struct Band {
     Mils height = 0;
@@ -83,9 +95,10 @@ struct Band {
 };
 
 // A group break: when `breakField` changes from one detail to the next, the footer closes the
-// group that ended and the header opens the new one. Values compare exactly (a text's case and
-// blanks count; 1.5 equals 1.50). The first detail opens every group and the end of the report
-// closes every group.
+// group that ended and the header opens the new one. Values compare as the keys of the views
+// that feed reports order them: texts without regard to case (through the Windows-1252 table)
+// or trailing blanks, numbers by value (1.5 equals 1.50). The first detail opens every group and
+// the end of the report closes every group.
 struct Group {
     QString breakField;
     Band header;

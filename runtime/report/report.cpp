@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "report/page_image.h"
+#include "values/cp1252.h"
 #include "values/picture.h"
 
 #include <QDir>
@@ -90,7 +91,20 @@ struct CompiledField {
     Slot slot;
 };
 
-using CompiledItem = std::variant<CompiledText, CompiledField, Rule, Box>;
+struct CompiledPageNumber {
+    DrawnText place;
+    QString pattern;
+};
+
+using CompiledItem = std::variant<CompiledText, CompiledField, Rule, Box, CompiledPageNumber>;
+
+// A page laid out and still open: its footer is drawn, and its image written, when the report
+// ends. The painter is declared after the picture it records into, so it ends first.
+struct OpenPage {
+    std::unique_ptr<QPicture> picture;
+    std::unique_ptr<QPainter> painter;
+    Snapshot footerValues;
+};
 
 struct CompiledBand {
     Mils height = 0;
@@ -127,6 +141,22 @@ QString plainText(const Value& value) {
     if (const auto* decimal = std::get_if<Decimal>(&value))
         return decimal->toString();
     return {};
+}
+
+// Break values as a key orders them: texts upper-cased through the Windows-1252 table and
+// without trailing blanks, numbers by their value.
+bool sameBreakValue(const Value& a, const Value& b) {
+    const auto* textA = std::get_if<QString>(&a);
+    const auto* textB = std::get_if<QString>(&b);
+    if (!textA || !textB)
+        return a == b;
+    QStringView keyA(*textA);
+    QStringView keyB(*textB);
+    while (keyA.endsWith(u' '))
+        keyA.chop(1);
+    while (keyB.endsWith(u' '))
+        keyB.chop(1);
+    return keyA.size() == keyB.size() && upper1252(keyA) == upper1252(keyB);
 }
 
 int asClockOrDay(const Value& value) {
@@ -189,12 +219,15 @@ struct Report::State {
     std::vector<std::int64_t> counts;
     Snapshot previous;
     bool hasPrevious = false;
-    std::unique_ptr<QPicture> picture;
-    std::unique_ptr<QPainter> painter;
+    std::vector<OpenPage> openPages;
+    // The painter of the page being drawn; null between pages.
+    QPainter* painter = nullptr;
     Mils cursor = 0;
     // The font the painter has, as an index into fonts; -1 before the page's first text.
     int painterFont = -1;
-    int pages = 0;
+    // The page being drawn, from 1, and the report's page count once it has ended (0 before).
+    int pageNumber = 0;
+    int pageTotal = 0;
     bool ended = false;
 
     void compile();
@@ -218,7 +251,8 @@ struct Report::State {
     bool ensureRoom(Mils height, const Snapshot& values);
     bool place(const CompiledBand& band, const Snapshot& values);
     void openPage(const Snapshot& values);
-    bool closePage(const Snapshot& values);
+    void closePage(const Snapshot& values);
+    bool writePages();
     void draw(const CompiledBand& band, Mils top, const Snapshot& values);
     void drawText(const DrawnText& place, Mils top, const QString& text);
     void drawRule(const Rule& rule, Mils top);
@@ -285,6 +319,9 @@ CompiledBand Report::State::compileBand(const Band& band) {
             compiled.items.emplace_back(
                 CompiledField{drawnText(field->x, field->y, field->width, field->align, field->font),
                               Picture::parse(field->picture), fieldSlot(field->name)});
+        } else if (const auto* number = std::get_if<PageNumber>(&item)) {
+            compiled.items.emplace_back(CompiledPageNumber{
+                drawnText(number->x, number->y, number->width, number->align, number->font), number->pattern});
         } else if (const auto* rule = std::get_if<Rule>(&item)) {
             compiled.items.emplace_back(*rule);
         } else {
@@ -310,10 +347,8 @@ bool Report::State::running() {
 }
 
 void Report::State::reset() {
-    if (painter)
-        painter->end();
-    painter.reset();
-    picture.reset();
+    painter = nullptr;
+    openPages.clear();
     folder.reset();
     queue.clear();
     error.clear();
@@ -322,7 +357,8 @@ void Report::State::reset() {
     previous.clear();
     hasPrevious = false;
     cursor = 0;
-    pages = 0;
+    pageNumber = 0;
+    pageTotal = 0;
     ended = false;
 }
 
@@ -351,8 +387,7 @@ bool Report::State::ensureRoom(Mils height, const Snapshot& values) {
     // A band taller than the body goes on a fresh page all the same, cut at its bottom.
     if (cursor + height <= bodyBottom() || cursor <= bodyTop())
         return true;
-    if (!closePage(values))
-        return false;
+    closePage(values);
     openPage(values);
     return true;
 }
@@ -366,28 +401,45 @@ bool Report::State::place(const CompiledBand& band, const Snapshot& values) {
 }
 
 void Report::State::openPage(const Snapshot& values) {
-    picture = std::make_unique<QPicture>();
-    picture->setBoundingRect(QRect(0, 0, layout.pageWidth, layout.pageHeight));
-    painter = std::make_unique<QPainter>(picture.get());
+    OpenPage& page = openPages.emplace_back();
+    page.picture = std::make_unique<QPicture>();
+    page.picture->setBoundingRect(QRect(0, 0, layout.pageWidth, layout.pageHeight));
+    page.painter = std::make_unique<QPainter>(page.picture.get());
+    painter = page.painter.get();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painterFont = -1;
-    ++pages;
+    pageNumber = int(openPages.size());
     cursor = layout.topMargin;
     draw(pageHeader, cursor, values);
     cursor += pageHeader.height;
 }
 
-bool Report::State::closePage(const Snapshot& values) {
-    draw(pageFooter, bodyBottom(), values);
-    painter->end();
-    painter.reset();
-    const PageImage page(std::move(*picture), QSize(layout.pageWidth, layout.pageHeight));
-    picture.reset();
-    const QString fileName =
-        folder->filePath(QStringLiteral("page%1.opg").arg(pages, 5, 10, QLatin1Char('0')));
-    if (!page.save(fileName))
-        return fail(QStringLiteral("Cannot write the page image %1").arg(QDir::toNativeSeparators(fileName)));
-    queue.append(fileName);
+void Report::State::closePage(const Snapshot& values) {
+    openPages.back().footerValues = values;
+    painter = nullptr;
+}
+
+// Draws every page's footer, now that the page count is known, and writes the page images.
+bool Report::State::writePages() {
+    pageTotal = int(openPages.size());
+    for (int index = 0; index < pageTotal; ++index) {
+        OpenPage& open = openPages[std::size_t(index)];
+        painter = open.painter.get();
+        painterFont = -1;
+        pageNumber = index + 1;
+        draw(pageFooter, bodyBottom(), open.footerValues);
+        painter->end();
+        painter = nullptr;
+        open.painter.reset();
+        const PageImage page(std::move(*open.picture), QSize(layout.pageWidth, layout.pageHeight));
+        open.picture.reset();
+        const QString fileName =
+            folder->filePath(QStringLiteral("page%1.opg").arg(pageNumber, 5, 10, QLatin1Char('0')));
+        if (!page.save(fileName))
+            return fail(
+                QStringLiteral("Cannot write the page image %1").arg(QDir::toNativeSeparators(fileName)));
+        queue.append(fileName);
+    }
     return true;
 }
 
@@ -397,6 +449,8 @@ void Report::State::draw(const CompiledBand& band, Mils top, const Snapshot& val
             drawText(text->place, top, text->text);
         else if (const auto* field = std::get_if<CompiledField>(&item))
             drawText(field->place, top, format(slotValue(field->slot, values), field->picture));
+        else if (const auto* number = std::get_if<CompiledPageNumber>(&item))
+            drawText(number->place, top, number->pattern.arg(QString::number(pageNumber), QString::number(pageTotal)));
         else if (const auto* rule = std::get_if<Rule>(&item))
             drawRule(*rule, top);
         else
@@ -443,7 +497,7 @@ void Report::State::drawBox(const Box& box, Mils top) {
 std::size_t Report::State::changedGroup(const Snapshot& values) const {
     for (std::size_t level = 0; level < groups.size(); ++level) {
         const auto slot = std::size_t(groups[level].breakSlot);
-        if (!(values[slot] == previous[slot]))
+        if (!sameBreakValue(values[slot], previous[slot]))
             return level;
     }
     return groups.size();
@@ -538,7 +592,8 @@ bool Report::end(const ValueProvider& values) {
         return false;
     if (!s.place(s.totals, closing))
         return false;
-    return s.closePage(closing);
+    s.closePage(closing);
+    return s.writePages();
 }
 
 void Report::close() {
@@ -550,7 +605,7 @@ const PreviewQueue& Report::queue() const {
 }
 
 int Report::pageCount() const {
-    return int(state_->queue.size());
+    return int(state_->openPages.size());
 }
 
 Value Report::accumulated(const QString& name) const {

@@ -4,7 +4,9 @@
 // in printing order; closing (or destroying) the report removes them.
 //
 // Use: begin(); detail(values) once per record; end(values); then show or print queue().
-// Page headers are printed with the values of the band that opens the page; group footers with
+// Page headers are printed with the values of the band that opens the page; page footers with
+// those of the band that closed it (the footers are drawn when the report ends, once the number
+// of pages is known, and the page images written then); group footers with
 // the values of the last detail of their group; the totals band with the values given to end().
 // Each detail() and end() asks the provider once for every name the layout uses and keeps the
 // answers, so later bands never see a buffer that moved on. Needs a QGuiApplication (fonts).
@@ -71,7 +73,7 @@ public:
     void close();
 
     const PreviewQueue& queue() const;
-    // Pages recorded so far (those in the queue).
+    // Pages laid out so far; their files are in the queue once the report has ended.
     int pageCount() const;
     // The accumulator's value now (a Sum is a Decimal, a Count a whole number); empty for a name
     // the layout does not declare.

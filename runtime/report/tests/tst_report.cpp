@@ -330,6 +330,39 @@ private slots:
         QCOMPARE(pdfLines(pdf, 2), (QStringList{"Cabecera", "G2", "P007", "Totales", "Pie"}));
     }
 
+    // The view's key ignores case, so lines written "BEBIDAS", "bebidas" and "Bebidas " come
+    // mixed: they are one group, headed once by the first detail's value.
+    void groupsBreakWithoutRegardToCase() {
+        Layout layout = stockLayout();
+        const auto records = products({{QStringLiteral("BEBIDAS"), QStringLiteral("B-1"), 1, QStringLiteral("1.00")},
+                                       {QStringLiteral("bebidas"), QStringLiteral("B-2"), 1, QStringLiteral("2.00")},
+                                       {QStringLiteral("Bebidas "), QStringLiteral("B-3"), 1, QStringLiteral("4.00")},
+                                       {QStringLiteral("Dulces"), QStringLiteral("D-1"), 1, QStringLiteral("8.00")},
+                                       {QStringLiteral("DULCES"), QStringLiteral("D-2"), 1, QStringLiteral("16.00")}},
+                                      &company_);
+        Report report(layout);
+        QVERIFY2(runReport(report, records, company_), qPrintable(report.errorString()));
+        const QStringList lines = pdfLines(printed(report));
+        QCOMPARE(lines.filter(QStringLiteral("Línea:")), (QStringList{"Línea: BEBIDAS", "Línea: Dulces"}));
+        QCOMPARE(lines.filter(QStringLiteral("Total Costo Línea")),
+                 (QStringList{"Total Costo Línea 7,00", "Total Costo Línea 24,00"}));
+    }
+
+    // Page footers know the report's page count: each page says which of how many it is.
+    void pageFootersNumberThePages() {
+        Layout layout = shortPageLayout();
+        layout.pageFooter = {200,
+                             {PageNumber{.x = 0, .width = 3000, .pattern = QStringLiteral("Página %1 de %2"),
+                                         .align = Align::Right}}};
+        Report report(layout);
+        QVERIFY2(runReport(report, codes(17), ValueMap()), qPrintable(report.errorString()));
+        QCOMPARE(report.pageCount(), 3);
+        const QString pdf = printed(report);
+        QCOMPARE(pdfPageCount(pdf), 3);
+        for (int page = 1; page <= 3; ++page)
+            QCOMPARE(pdfLines(pdf, page).last(), QStringLiteral("Página %1 de 3").arg(page));
+    }
+
     // A right-aligned value ends at its box's right edge every time it prints, and each page
     // sets its texts in the layout's fonts from its first text on (here the page header's font
     // is the one the previous page ended with).
