@@ -321,7 +321,8 @@ CompiledBand Report::State::compileBand(const Band& band) {
                               Picture::parse(field->picture), fieldSlot(field->name)});
         } else if (const auto* number = std::get_if<PageNumber>(&item)) {
             compiled.items.emplace_back(CompiledPageNumber{
-                drawnText(number->x, number->y, number->width, number->align, number->font), number->pattern});
+                drawnText(number->x, number->y, number->width, number->align, number->font),
+                number->pattern});
         } else if (const auto* rule = std::get_if<Rule>(&item)) {
             compiled.items.emplace_back(*rule);
         } else {
@@ -450,7 +451,8 @@ void Report::State::draw(const CompiledBand& band, Mils top, const Snapshot& val
         else if (const auto* field = std::get_if<CompiledField>(&item))
             drawText(field->place, top, format(slotValue(field->slot, values), field->picture));
         else if (const auto* number = std::get_if<CompiledPageNumber>(&item))
-            drawText(number->place, top, number->pattern.arg(QString::number(pageNumber), QString::number(pageTotal)));
+            drawText(number->place, top,
+                     number->pattern.arg(QString::number(pageNumber), QString::number(pageTotal)));
         else if (const auto* rule = std::get_if<Rule>(&item))
             drawRule(*rule, top);
         else

@@ -334,12 +334,13 @@ private slots:
     // mixed: they are one group, headed once by the first detail's value.
     void groupsBreakWithoutRegardToCase() {
         Layout layout = stockLayout();
-        const auto records = products({{QStringLiteral("BEBIDAS"), QStringLiteral("B-1"), 1, QStringLiteral("1.00")},
-                                       {QStringLiteral("bebidas"), QStringLiteral("B-2"), 1, QStringLiteral("2.00")},
-                                       {QStringLiteral("Bebidas "), QStringLiteral("B-3"), 1, QStringLiteral("4.00")},
-                                       {QStringLiteral("Dulces"), QStringLiteral("D-1"), 1, QStringLiteral("8.00")},
-                                       {QStringLiteral("DULCES"), QStringLiteral("D-2"), 1, QStringLiteral("16.00")}},
-                                      &company_);
+        const auto records =
+            products({{QStringLiteral("BEBIDAS"), QStringLiteral("B-1"), 1, QStringLiteral("1.00")},
+                      {QStringLiteral("bebidas"), QStringLiteral("B-2"), 1, QStringLiteral("2.00")},
+                      {QStringLiteral("Bebidas "), QStringLiteral("B-3"), 1, QStringLiteral("4.00")},
+                      {QStringLiteral("Dulces"), QStringLiteral("D-1"), 1, QStringLiteral("8.00")},
+                      {QStringLiteral("DULCES"), QStringLiteral("D-2"), 1, QStringLiteral("16.00")}},
+                     &company_);
         Report report(layout);
         QVERIFY2(runReport(report, records, company_), qPrintable(report.errorString()));
         const QStringList lines = pdfLines(printed(report));
@@ -351,9 +352,10 @@ private slots:
     // Page footers know the report's page count: each page says which of how many it is.
     void pageFootersNumberThePages() {
         Layout layout = shortPageLayout();
-        layout.pageFooter = {200,
-                             {PageNumber{.x = 0, .width = 3000, .pattern = QStringLiteral("Página %1 de %2"),
-                                         .align = Align::Right}}};
+        layout.pageFooter = {
+            200,
+            {PageNumber{
+                .x = 0, .width = 3000, .pattern = QStringLiteral("Página %1 de %2"), .align = Align::Right}}};
         Report report(layout);
         QVERIFY2(runReport(report, codes(17), ValueMap()), qPrintable(report.errorString()));
         QCOMPARE(report.pageCount(), 3);
