@@ -22,16 +22,16 @@ report::Field runField(Mils x, const QString& name, const QString& picture) {
 report::Layout withReportFooter(report::Layout layout) {
     const Mils width = layout.pageWidth - layout.leftMargin - layout.rightMargin;
     layout.bottomMargin = std::max<Mils>(0, layout.bottomMargin - footerHeight);
-    layout.pageFooter = report::Band{
-        .height = footerHeight,
-        .items = {runField(0, reportDayValue, QStringLiteral("@d5")),
-                  runField(600, reportClockValue, QStringLiteral("@t3")),
-                  report::PageNumber{.x = 0,
-                                     .y = 40,
-                                     .width = width,
-                                     .pattern = QStringLiteral("Página %1 de %2"),
-                                     .font = footerFont,
-                                     .align = report::Align::Right}}};
+    layout.pageFooter =
+        report::Band{.height = footerHeight,
+                     .items = {runField(0, reportDayValue, QStringLiteral("@d5")),
+                               runField(600, reportClockValue, QStringLiteral("@t3")),
+                               report::PageNumber{.x = 0,
+                                                  .y = 40,
+                                                  .width = width,
+                                                  .pattern = QStringLiteral("Página %1 de %2"),
+                                                  .font = footerFont,
+                                                  .align = report::Align::Right}}};
     return layout;
 }
 

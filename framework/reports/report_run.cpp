@@ -4,6 +4,7 @@
 #include "framework/procedure.h"
 #include "framework/reports/marking_preview.h"
 #include "framework/reports/print_options.h"
+#include "framework/reports/report_footer.h"
 #include "framework/reports/report_preview.h"
 #include "framework/requests.h"
 #include "framework/standard_message.h"
@@ -56,7 +57,7 @@ class ReportRun {
 public:
     explicit ReportRun(const ReportDefinition& definition)
         : definition_(definition), procedure_(definition.procedure, progressLayout(), {definition.file}),
-          report_(definition.layout) {
+          report_(withReportFooter(definition.layout)), made_(madeNow(definition.reportValues)) {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, &timer_,
                          [this] { procedure_.window().post(ui::EventKind::Timer); });
@@ -80,6 +81,8 @@ private:
     const ReportDefinition& definition_;
     Procedure procedure_;
     report::Report report_;
+    // The report-wide values with the moment the report was made.
+    report::ValueMap made_;
     std::unique_ptr<BoundValues> values_;
     expr::Expression filter_;
     QTimer timer_;
@@ -94,7 +97,7 @@ Task<> ReportRun::run() {
     co_await procedure_.prepareFiles();
     if (definition_.bindNames)
         definition_.bindNames(procedure_.scope());
-    values_ = std::make_unique<BoundValues>(procedure_.scope(), definition_.reportValues);
+    values_ = std::make_unique<BoundValues>(procedure_.scope(), &made_);
     toProcess_ = std::max<std::int64_t>(0, store::records(file()));
     procedure_.openWindow();
     store::sendOption(file(), QStringLiteral("QUICKSCAN=on"));

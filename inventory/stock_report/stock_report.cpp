@@ -17,11 +17,22 @@ using report::Rule;
 using report::Text;
 
 constexpr double bodyPoints = 9;
-// A digit of the body font is about 62 mils wide: a number field is as wide as its picture.
-constexpr Mils digitWidth = 62;
-
 const Font body{.points = bodyPoints};
 const Font bold{.points = bodyPoints, .bold = true};
+
+// The details are set in a fixed-pitch face, every character 0.6 of the size wide (58 mils at
+// 7 points): a field of full width, capitals or digits, is exactly as wide as its picture, and
+// the widest of each column (40 characters of description between 927 and "Existencia" at 3354,
+// 12 of code before 927) stays inside it.
+const Font detailFont{.face = QStringLiteral("Courier New"), .points = 7};
+
+// Where the titles of the figures' columns end (bold, 9 points): each figure ends there too.
+constexpr Mils stockRight = 3903;
+constexpr Mils priceRight = 4712;
+constexpr Mils costRight = 5566;
+constexpr Mils totalCostRight = 6580;
+// The rule over the line totals spans the widest total (a digit of 9 points is 62 mils).
+constexpr Mils totalWidth = 15 * 62;
 
 Text text(Mils x, Mils y, const QString& content, const Font& font = body) {
     return Text{.x = x, .y = y, .text = content, .font = font};
@@ -31,20 +42,18 @@ Field leftField(Mils x, Mils y, const QString& name, const QString& picture, con
     return Field{.x = x, .y = y, .name = name, .picture = picture, .font = font};
 }
 
-// A number right-aligned in a box that starts at `x` and is as wide as the picture.
-Field number(Mils x, Mils y, const QString& name, const QString& picture, int pictureWidth,
-             const Font& font = body) {
-    return Field{.x = x,
-                 .y = y,
-                 .width = pictureWidth * digitWidth,
-                 .name = name,
-                 .picture = picture,
-                 .font = font,
-                 .align = Align::Right};
+// A number that ends at `right`.
+Field number(Mils right, Mils y, const QString& name, const QString& picture, const Font& font) {
+    return Field{.x = right, .y = y, .name = name, .picture = picture, .font = font, .align = Align::Right};
 }
 
-constexpr Mils totalCostX = 5719;
-constexpr int totalCostWidth = 15;
+Field detailNumber(Mils right, const QString& name, const QString& picture) {
+    return number(right, 0, name, picture, detailFont);
+}
+
+Field totalNumber(Mils y, const QString& name) {
+    return number(totalCostRight, y, name, QStringLiteral("@n-15.2"), bold);
+}
 
 Band pageHeader() {
     return Band{
@@ -72,25 +81,24 @@ Band lineHeader() {
                           Rule{.x = 0, .y = 420, .thickness = 8}}};
 }
 
-// INV:CTO and INV:PVP start at 4094 and 4844, so their figures stand under the titles "P.V.P"
-// (4406) and "Costo" (5260): the cost under the price title and the price under the cost title.
+// Each figure ends where its title ends: the price under "P.V.P", the cost under "Costo".
 Band detail() {
-    return Band{.height = 165,
-                .items = {leftField(83, 0, QStringLiteral("INV:CODIGO"), QStringLiteral("@s12")),
-                          leftField(927, 0, QStringLiteral("INV:DESCRIPCION"), QStringLiteral("@s40")),
-                          number(3594, 0, QStringLiteral("INV:EXISTENCIA"), QStringLiteral("@n-5"), 5),
-                          number(4094, 0, QStringLiteral("INV:CTO"), QStringLiteral("@n10.2"), 10),
-                          number(4844, 0, QStringLiteral("INV:PVP"), QStringLiteral("@n12.2"), 12),
-                          number(totalCostX, 0, QStringLiteral("INV:BSCTO"), QStringLiteral("@n-15.2"),
-                                 totalCostWidth)}};
+    return Band{
+        .height = 165,
+        .items = {leftField(83, 0, QStringLiteral("INV:CODIGO"), QStringLiteral("@s12"), detailFont),
+                  leftField(927, 0, QStringLiteral("INV:DESCRIPCION"), QStringLiteral("@s40"), detailFont),
+                  detailNumber(stockRight, QStringLiteral("INV:EXISTENCIA"), QStringLiteral("@n-5")),
+                  detailNumber(priceRight, QStringLiteral("INV:PVP"), QStringLiteral("@n12.2")),
+                  detailNumber(costRight, QStringLiteral("INV:CTO"), QStringLiteral("@n10.2")),
+                  detailNumber(totalCostRight, QStringLiteral("INV:BSCTO"), QStringLiteral("@n-15.2"))}};
 }
 
 Band lineFooter() {
     return Band{
         .height = 330,
-        .items = {Rule{.x = totalCostX, .y = 30, .length = totalCostWidth * digitWidth, .thickness = 8},
+        .items = {Rule{.x = totalCostRight - totalWidth, .y = 30, .length = totalWidth, .thickness = 8},
                   text(4094, 70, QStringLiteral("Total Costo Línea"), bold),
-                  number(totalCostX, 70, lineTotalValue, QStringLiteral("@n-15.2"), totalCostWidth, bold)}};
+                  totalNumber(70, lineTotalValue)}};
 }
 
 Band totals() {
@@ -100,7 +108,7 @@ Band totals() {
         .items = {
             Rule{.x = 0, .y = 40, .thickness = 15},
             text(3354, 110, QStringLiteral("Total Costo Inventario:"), bold),
-            number(totalCostX, 110, grandTotalValue, QStringLiteral("@n-15.2"), totalCostWidth, bold),
+            totalNumber(110, grandTotalValue),
             text(83, 480,
                  QStringLiteral(
                      "Todos los Informes que Ud. desee en la Versión Avanzada de Orvanel Punto de Venta"),

@@ -14,6 +14,8 @@
 #include "store/store.h"
 #include "tasks/task_runner.h"
 #include "ui/testing/ui_testing.h"
+#include "values/daynumber.h"
+#include "values/picture.h"
 
 #include <QAction>
 #include <QDir>
@@ -104,9 +106,10 @@ struct Word {
     QString text;
     double xMin = 0;
     double xMax = 0;
+    double yMin = 0;
 };
 
-// The words of the PDF's first page with their horizontal extent, in points.
+// The words of the PDF's first page with their extent, in points.
 std::vector<Word> firstPageWords(const QString& pdf) {
     QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
@@ -116,7 +119,8 @@ std::vector<Word> firstPageWords(const QString& pdf) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"word") {
             const double xMin = xml.attributes().value(QLatin1String("xMin")).toDouble();
             const double xMax = xml.attributes().value(QLatin1String("xMax")).toDouble();
-            words.push_back({xml.readElementText(), xMin, xMax});
+            const double yMin = xml.attributes().value(QLatin1String("yMin")).toDouble();
+            words.push_back({xml.readElementText(), xMin, xMax, yMin});
         }
     }
     return words;
@@ -127,6 +131,26 @@ const Word* findWord(const std::vector<Word>& words, const QString& text) {
         if (word.text == text)
             return &word;
     return nullptr;
+}
+
+// The words printed on the same line as `word`, from left to right.
+std::vector<Word> lineOf(const std::vector<Word>& words, const Word& word) {
+    std::vector<Word> line;
+    for (const Word& other : words)
+        if (std::abs(other.yMin - word.yMin) < 1)
+            line.push_back(other);
+    std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+    return line;
+}
+
+// "Página 3 de 12" with the day and time the report was made before it, as every page ends.
+bool endsWithFooter(const QString& page, int number, int count) {
+    const QRegularExpression footer(
+        QStringLiteral("(\\d{1,2}/\\d\\d/\\d\\d) +\\d{1,2}:\\d\\d[AP]M +Página %1 de %2\\s*$")
+            .arg(number)
+            .arg(count));
+    const QRegularExpressionMatch match = footer.match(page);
+    return match.hasMatch() && match.captured(1) == Picture::parse(u"d5").formatDate(today());
 }
 
 } // namespace
@@ -140,6 +164,7 @@ private slots:
     void cancelDuringGenerationShowsNoRecords();
     void onePageDisablesNavigation();
     void severalHundredProducts();
+    void widestValuesStayInTheirColumns();
 
 private:
     TaskId start();
@@ -255,7 +280,11 @@ void StockReportTest::severalHundredProducts() {
     QVERIFY(!pdf.isEmpty());
     const QString text =
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QCOMPARE(int(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size()), pageCount);
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(int(pageTexts.size()), pageCount);
+    for (int page = 1; page <= pageCount; ++page)
+        QVERIFY2(endsWithFooter(pageTexts[page - 1], page, pageCount),
+                 qPrintable(pageTexts[page - 1].right(200)));
     QVERIFY(text.contains(QStringLiteral("Bodega La Esquina")));
     QVERIFY(text.contains(QStringLiteral("Informe de Existencias en Inventario")));
     QVERIFY(text.contains(
@@ -303,19 +332,81 @@ void StockReportTest::severalHundredProducts() {
     QCOMPARE(amount(grand.captured(1)), sum);
     QCOMPARE(sum, expectedGrand);
 
-    // The cost's figures end under "P.V.P" and the price's under "Costo", as the layout places them.
+    // The price's figures end under "P.V.P" and the cost's under "Costo".
     const std::vector<Word> words = firstPageWords(pdf);
     const Word* priceTitle = findWord(words, QStringLiteral("P.V.P"));
     const Word* costTitle = findWord(words, QStringLiteral("Costo"));
     const Word* cost = findWord(words, QStringLiteral("1,11"));
     const Word* price = findWord(words, QStringLiteral("9,99"));
     QVERIFY(priceTitle && costTitle && cost && price);
-    QVERIFY2(std::abs(cost->xMax - priceTitle->xMax) < 4,
-             qPrintable(QString::number(cost->xMax - priceTitle->xMax)));
-    QVERIFY2(std::abs(price->xMax - costTitle->xMax) < 4,
-             qPrintable(QString::number(price->xMax - costTitle->xMax)));
+    QVERIFY2(std::abs(price->xMax - priceTitle->xMax) < 2,
+             qPrintable(QString::number(price->xMax - priceTitle->xMax)));
+    QVERIFY2(std::abs(cost->xMax - costTitle->xMax) < 2,
+             qPrintable(QString::number(cost->xMax - costTitle->xMax)));
     if (const QString keep = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !keep.isEmpty())
         QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("existencias.pdf")));
+}
+
+// Every field at its full width, capitals and digits: each stays inside its column, left of the
+// next column's title, and each figure ends under its own title.
+void StockReportTest::widestValuesStayInTheirColumns() {
+    const QString widestCode(12, QLatin1Char('W'));
+    const QString digitsCode = QStringLiteral("120000000009");
+    storeProducts({{.code = widestCode,
+                    .description = QString(40, QLatin1Char('W')),
+                    .line = QStringLiteral("WWWWWWWWWW"),
+                    .stock = 32767,
+                    .cost = Decimal::fromString(u"999999.99"),
+                    .price = Decimal::fromString(u"9999999.99")},
+                   {.code = digitsCode,
+                    .description = QString(40, QLatin1Char('8')),
+                    .line = QStringLiteral("WWWWWWWWWW"),
+                    .stock = -9999,
+                    .cost = Decimal::fromString(u"99999.99"),
+                    .price = Decimal::fromString(u"9999999.99")}});
+    start();
+    const QString pdf = printAll();
+    QVERIFY(!pdf.isEmpty());
+    if (const QString keep = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("existencias-anchas.pdf")));
+    const std::vector<Word> words = firstPageWords(pdf);
+    const Word* descriptionTitle = findWord(words, QStringLiteral("Descripción"));
+    QVERIFY(descriptionTitle);
+    const std::vector<Word> titles = lineOf(words, *descriptionTitle);
+    QStringList titleTexts;
+    for (const Word& title : titles)
+        titleTexts << title.text;
+    QCOMPARE(titleTexts,
+             (QStringList{"Código", "Descripción", "Existencia", "P.V.P", "Costo", "Total", "Costo"}));
+    // Where each column ends: before the next column's title; the last one, within the page.
+    const double columnEnds[] = {titles[1].xMin, titles[2].xMin, titles[3].xMin,
+                                 titles[4].xMin, titles[5].xMin, 612};
+    // The titles whose end the figures share: "Existencia", "P.V.P", "Costo", "Total Costo".
+    const std::size_t figureTitles[] = {2, 3, 4, 6};
+    for (const QString& code : {widestCode, digitsCode}) {
+        const Word* first = findWord(words, code);
+        QVERIFY2(first, qPrintable(code));
+        const std::vector<Word> row = lineOf(words, *first);
+        QCOMPARE(int(row.size()), 6);
+        QVERIFY(std::abs(row[0].xMin - titles[0].xMin) < 1);
+        QVERIFY(std::abs(row[1].xMin - titles[1].xMin) < 1);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            QVERIFY2(row[column].xMax < columnEnds[column],
+                     qPrintable(QStringLiteral("%1 ends at %2, its column at %3")
+                                    .arg(row[column].text)
+                                    .arg(row[column].xMax)
+                                    .arg(columnEnds[column])));
+            if (column > 0)
+                QVERIFY2(row[column].xMin > row[column - 1].xMax, qPrintable(row[column].text));
+        }
+        for (std::size_t figure = 0; figure < 4; ++figure)
+            QVERIFY2(std::abs(row[figure + 2].xMax - titles[figureTitles[figure]].xMax) < 2,
+                     qPrintable(row[figure + 2].text));
+    }
+    QVERIFY(findWord(words, QStringLiteral("32767")));
+    QVERIFY(findWord(words, QStringLiteral("-9999")));
+    QVERIFY(findWord(words, QStringLiteral("999.999,99")));
+    QVERIFY(findWord(words, QStringLiteral("9.999.999,99")));
 }
 
 QTEST_MAIN(StockReportTest)
