@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils
-  libqt6svg6 imagemagick xdotool
+  libqt6svg6 imagemagick xdotool openbox x11-utils
 )
 
 missing=()

@@ -140,13 +140,13 @@ Task<bool> Marking::handle(PreviewCommand command) {
     case Command::Jump: {
         if (!display_.navigable())
             break;
-        const std::optional<int> page = co_await jumpToPageNumber(display_.currentPage, display_.pageCount);
+        const std::optional<int> page = co_await jumpToPageNumber(shell_.window(), display_.currentPage, display_.pageCount);
         if (page)
             display_.jumpTo(*page);
         break;
     }
     case Command::GridDialog: {
-        const std::optional<std::pair<int, int>> grid = co_await pagesToShow(display_.across, display_.down);
+        const std::optional<std::pair<int, int>> grid = co_await pagesToShow(shell_.window(), display_.across, display_.down);
         if (grid)
             display_.setGrid(grid->first, grid->second);
         break;

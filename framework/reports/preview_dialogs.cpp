@@ -1,7 +1,5 @@
 #include "framework/reports/preview_dialogs.h"
 
-#include "ui/window.h"
-
 #include <QSpinBox>
 
 namespace orv::reports {
@@ -57,6 +55,15 @@ ui::WindowLayout spinDialogLayout(const SpinDialogSpec& spec) {
     return layout;
 }
 
+// The frames of a preview and its dialogs are children of one document area (or top-level
+// windows both): their geometries share one coordinate system.
+void centreOn(ui::Window& dialog, const ui::Window& over) {
+    QWidget* frame = dialog.frameWidget();
+    QRect place = frame->frameGeometry();
+    place.moveCenter(over.frameWidget()->frameGeometry().center());
+    frame->move(place.topLeft());
+}
+
 Task<std::optional<int>> oneValue(SpinDialogSpec spec) {
     const std::optional<std::vector<int>> values = co_await spinDialog(std::move(spec));
     if (!values)
@@ -90,6 +97,8 @@ Task<std::optional<std::vector<int>>> spinDialog(SpinDialogSpec spec) {
         spin.setValue(spec.spins[i].value);
     }
     dialog.open();
+    if (spec.over)
+        centreOn(dialog, *spec.over);
     for (;;) {
         const ui::Event event = co_await dialog.nextEvent();
         if (event.is(ui::EventKind::CloseDown) || event.is(ui::EventKind::Accepted, cancelControl(spec)))
@@ -103,7 +112,7 @@ Task<std::optional<std::vector<int>>> spinDialog(SpinDialogSpec spec) {
     }
 }
 
-Task<std::optional<int>> jumpToReportPage(int current, int pageCount) {
+Task<std::optional<int>> jumpToReportPage(const ui::Window& over, int current, int pageCount) {
     return oneValue({.procedure = QStringLiteral("JumpReportPage"),
                      .caption = QStringLiteral("Jump to a Report Page"),
                      .spins = {{.prompt = QStringLiteral("&Page:"),
@@ -111,27 +120,30 @@ Task<std::optional<int>> jumpToReportPage(int current, int pageCount) {
                                 .high = pageCount,
                                 .value = current}},
                      .okTip = QStringLiteral("Jump to the selected page"),
-                     .cancelTip = QStringLiteral("Cancel this selection")});
+                     .cancelTip = QStringLiteral("Cancel this selection"),
+                     .over = &over});
 }
 
-Task<std::optional<std::pair<int, int>>> changeReportDisplay(int across, int down) {
+Task<std::optional<std::pair<int, int>>> changeReportDisplay(const ui::Window& over, int across, int down) {
     return twoValues({.procedure = QStringLiteral("ChangeReportDisplay"),
                       .caption = QStringLiteral("Change the Report Display"),
                       .groupTitle = QStringLiteral("Pages Displayed"),
                       .spins = {{.prompt = QStringLiteral("&Across:"), .high = 10, .value = across},
-                                {.prompt = QStringLiteral("&Down:"), .high = 10, .value = down}}});
+                                {.prompt = QStringLiteral("&Down:"), .high = 10, .value = down}},
+                      .over = &over});
 }
 
-Task<std::optional<int>> jumpToPageNumber(int current, int pageCount) {
+Task<std::optional<int>> jumpToPageNumber(const ui::Window& over, int current, int pageCount) {
     return oneValue({.procedure = QStringLiteral("JumpPageNumber"),
                      .caption = QStringLiteral("Jump to page number"),
                      .spins = {{.prompt = QStringLiteral("&Page:"),
                                 .tip = QStringLiteral("Select page 1 to %1").arg(pageCount),
                                 .high = pageCount,
-                                .value = current}}});
+                                .value = current}},
+                     .over = &over});
 }
 
-Task<std::optional<std::pair<int, int>>> pagesToShow(int across, int down) {
+Task<std::optional<std::pair<int, int>>> pagesToShow(const ui::Window& over, int across, int down) {
     return twoValues({.procedure = QStringLiteral("PagesToShow"),
                       .caption = QStringLiteral("Number of pages to show"),
                       .spins = {{.prompt = QStringLiteral("horizontal"),
@@ -141,7 +153,8 @@ Task<std::optional<std::pair<int, int>>> pagesToShow(int across, int down) {
                                 {.prompt = QStringLiteral("Vertical"),
                                  .tip = QStringLiteral("Select from 1 to 6 pages"),
                                  .high = 6,
-                                 .value = down}}});
+                                 .value = down}},
+                      .over = &over});
 }
 
 } // namespace orv::reports

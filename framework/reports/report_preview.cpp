@@ -85,14 +85,14 @@ Task<bool> StandardPreview::handle(PreviewCommand command) {
     case Command::Jump: {
         if (!display.navigable())
             break;
-        const std::optional<int> page = co_await jumpToReportPage(display.currentPage, display.pageCount);
+        const std::optional<int> page = co_await jumpToReportPage(shell.window(), display.currentPage, display.pageCount);
         if (page)
             display.jumpTo(*page);
         break;
     }
     case Command::GridDialog: {
         const std::optional<std::pair<int, int>> grid =
-            co_await changeReportDisplay(display.across, display.down);
+            co_await changeReportDisplay(shell.window(), display.across, display.down);
         if (grid)
             display.setGrid(grid->first, grid->second);
         break;

@@ -47,8 +47,13 @@ void connectDocumentArea(QMdiArea* documentArea); // window.cpp: activation even
 
 void setDocumentArea(QMdiArea* documentArea) {
     area() = documentArea;
-    if (documentArea)
-        connectDocumentArea(documentArea);
+    if (!documentArea)
+        return;
+    // Each window opens at its own size and place: a maximised window does not pass its state to
+    // the one activated next (a small dialog over a maximised preview would fill the frame, and
+    // the preview be restored to a small window).
+    documentArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    connectDocumentArea(documentArea);
 }
 
 QMdiArea* documentArea() {
