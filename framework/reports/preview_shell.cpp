@@ -1,6 +1,7 @@
 #include "framework/reports/preview_shell.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,28 @@ namespace {
 constexpr int commandPosted = 0x5052; // "PR"
 constexpr int arrowScroll = 25;
 constexpr int iconPixels = 20;
+
+// The numeric pad's plus and minus keys, read from the key events themselves: a shortcut for
+// them is never matched under X11, whose key map offers the key without the keypad modifier.
+class KeypadZoomKeys : public QObject {
+public:
+    KeypadZoomKeys(QObject* parent, std::function<void(ZoomMode)> zoom)
+        : QObject(parent), zoom_(std::move(zoom)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::KeypadModifier) ||
+            (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus))
+            return false;
+        zoom_(key->key() == Qt::Key_Plus ? ZoomMode::PageWidth : ZoomMode::None);
+        return true;
+    }
+
+private:
+    std::function<void(ZoomMode)> zoom_;
+};
 
 void triangle(QPainter& p, bool pointsLeft, qreal x) {
     QPainterPath path;
@@ -258,12 +281,11 @@ void PreviewShell::addKeys(bool scrollKeys) {
     addKey(QKeySequence(Qt::Key_Down), [this] { scrollBy(0, arrowScroll); });
     addKey(QKeySequence(Qt::Key_Left), [this] { scrollBy(-arrowScroll, 0); });
     addKey(QKeySequence(Qt::Key_Right), [this] { scrollBy(arrowScroll, 0); });
-    addKey(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), [this] {
-        send({Command::Zoom, int(ZoomMode::PageWidth)});
+    auto* keypad = new KeypadZoomKeys(window_.clientWidget(), [this](ZoomMode mode) {
+        send({Command::Zoom, int(mode)});
     });
-    addKey(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), [this] {
-        send({Command::Zoom, int(ZoomMode::None)});
-    });
+    for (QWidget* pageArea : std::initializer_list<QWidget*>{grid_, scroll_, zoomed_})
+        pageArea->installEventFilter(keypad);
 }
 
 void PreviewShell::setNavigation(std::vector<QAction*> actions, SpinField* pageSpin) {

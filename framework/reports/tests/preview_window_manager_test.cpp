@@ -75,10 +75,12 @@ bool pressKeys(const QWidget& window, const QStringList& keys) {
 }
 
 void keepPicture(const QString& name) {
-    if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty())
+    if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty()) {
+        uitest::processEventsFor(200); // drawn, and the drawing on the X server
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"),
                            QDir(folder).filePath(name + QStringLiteral(".png"))});
+    }
 }
 
 } // namespace
