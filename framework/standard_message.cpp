@@ -1,5 +1,6 @@
 #include "framework/standard_message.h"
 
+#include "framework/open_progress.h"
 #include "storage/messages.h"
 #include "store/store.h"
 #include "ui/message.h"
@@ -53,6 +54,7 @@ namespace framework {
 
 void install() {
     storage::setMessageHandler(&fileOpeningMessage);
+    installOpenProgress();
 }
 
 } // namespace framework

@@ -33,8 +33,9 @@ void KeepFileError();
 
 namespace framework {
 
-// Connects the framework to the layers below it: the file opening's standard messages. Called
-// once at start-up, before the first file is opened.
+// Connects the framework to the layers below it: the file opening's standard messages and the
+// window that shows a long first open (open_progress.h). Called once at start-up, before the
+// first file is opened.
 void install();
 
 } // namespace framework

@@ -409,14 +409,24 @@ StoreError verifySchema(Connection& connection, const TableSchema& schema, const
     return {};
 }
 
-StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                               const RowCodec& codec,
-                               const std::function<StoreError(RecordId, const char*)>& rewrite) {
+namespace {
+
+std::int64_t uncheckedRows(Connection& connection, const TableSchema& schema) {
+    Query count(connection, "SELECT count(*) FROM " + schema.table + " WHERE chk IS NULL");
+    return count.next() ? count.integer(0) : 0;
+}
+
+// `rowsDone` after each batch with the number of rows handed to `rewrite` so far.
+StoreError rewriteUncheckedRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
+                                const RowCodec& codec,
+                                const std::function<StoreError(RecordId, const char*)>& rewrite,
+                                const std::function<void(std::int64_t)>& rowsDone) {
     const std::string select = "SELECT " + schema.selectList + " FROM " + schema.table +
                                " WHERE chk IS NULL AND id > ?1 ORDER BY id LIMIT " +
                                std::to_string(rowsPerBatch);
     Change change(connection);
     bool begun = false;
+    std::int64_t done = 0;
     RecordId after = std::numeric_limits<RecordId>::min();
     for (;;) {
         std::vector<std::pair<RecordId, std::vector<char>>> rows;
@@ -447,8 +457,28 @@ StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema
             if (failed(error))
                 return error;
         }
+        done += std::int64_t(rows.size());
+        if (rowsDone)
+            rowsDone(done);
         after = last;
     }
+}
+
+} // namespace
+
+StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
+                               const RowCodec& codec,
+                               const std::function<StoreError(RecordId, const char*)>& rewrite) {
+    const RepairProgress& progress = repairProgress();
+    const std::int64_t total = progress ? uncheckedRows(connection, schema) : 0;
+    if (total == 0)
+        return rewriteUncheckedRows(connection, schema, file, codec, rewrite, {});
+    progress(file, 0, total);
+    const StoreError error =
+        rewriteUncheckedRows(connection, schema, file, codec, rewrite,
+                             [&](std::int64_t done) { progress(file, std::min(done, total), total); });
+    progress(file, total, total);
+    return error;
 }
 
 StoreError createTable(Connection& connection, const TableSchema& schema, const FileDecl& file) {

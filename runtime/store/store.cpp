@@ -546,6 +546,21 @@ ErrorCode watch(const FileDecl& file) {
 
 // ---- maintenance -------------------------------------------------------------------------------
 
+namespace {
+RepairProgress& repairReceiver() {
+    static RepairProgress receiver;
+    return receiver;
+}
+} // namespace
+
+void setRepairProgress(RepairProgress progress) {
+    repairReceiver() = std::move(progress);
+}
+
+const RepairProgress& repairProgress() {
+    return repairReceiver();
+}
+
 ErrorCode build(const FileDecl& file, const BuildProgress& progress) {
     return exclusively(file, [&](backend::Table& table) {
         StoreError fault;

@@ -183,6 +183,14 @@ std::int64_t records(const FileDecl& file);
 ErrorCode watch(const FileDecl& file);
 
 // ---- maintenance -------------------------------------------------------------------------------
+// The first open that may write a file puts right the rows another program wrote (it computes
+// their keys and checksums), in one go. When there are such rows, the receiver set here is
+// called on the opening task with the rows done and the rows to put right: once before the
+// work, after each part of it, and last with done equal to the total (also when the work
+// stopped early). Process-wide; empty: nobody is told.
+using RepairProgress = std::function<void(const FileDecl& file, std::int64_t done, std::int64_t total)>;
+void setRepairProgress(RepairProgress progress);
+const RepairProgress& repairProgress();
 // Called per key with the percentage of that key done; returning false cancels the build.
 using BuildProgress = std::function<bool(const KeyDecl& key, int percent)>;
 // Rebuilds every declared key from the records (the key columns, their indexes and the stored key

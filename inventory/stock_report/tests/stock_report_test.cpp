@@ -5,6 +5,7 @@
 #include "framework_fixture.h"
 
 #include "data/inventar.h"
+#include "framework/open_progress.h"
 #include "framework/reports/company_heading.h"
 #include "framework/reports/marking_preview.h"
 #include "framework/reports/print_options.h"
@@ -13,12 +14,14 @@
 #include "report/printing.h"
 #include "store/store.h"
 #include "tasks/task_runner.h"
+#include "ui/frame.h"
 #include "ui/testing/ui_testing.h"
 #include "values/daynumber.h"
 #include "values/picture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -165,6 +168,7 @@ private slots:
     void onePageDisablesNavigation();
     void severalHundredProducts();
     void widestValuesStayInTheirColumns();
+    void firstOpenAfterAnotherProgramShowsItsWork();
 
 private:
     TaskId start();
@@ -407,6 +411,47 @@ void StockReportTest::widestValuesStayInTheirColumns() {
     QVERIFY(findWord(words, QStringLiteral("-9999")));
     QVERIFY(findWord(words, QStringLiteral("999.999,99")));
     QVERIFY(findWord(words, QStringLiteral("9.999.999,99")));
+}
+
+namespace {
+// The percentages the "Opening File" window's bar showed, each time it was drawn.
+class OpenProgressWatch : public QObject {
+public:
+    OpenProgressWatch() { qApp->installEventFilter(this); }
+    ~OpenProgressWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ui::Window* window = ui::findWindow(framework::openProgressName);
+            if (window && watched == window->control(framework::OpenProgressBar).widget())
+                drawn.push_back(window->control(framework::OpenProgressBar).value());
+        }
+        return false;
+    }
+    std::vector<int> drawn;
+};
+} // namespace
+
+// Another program changed every product: the report's first open puts 20000 rows right, and
+// shows how far it is while it works, before the report's own window opens.
+void StockReportTest::firstOpenAfterAnotherProgramShowsItsWork() {
+    storeProducts(catalogue(20000));
+    const QString database = QDir(environment_->dataDirectory()).filePath(QStringLiteral("orvanel.db"));
+    QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
+                               {database, QStringLiteral("UPDATE inventar SET EXISTENCIA = EXISTENCIA + 1")}),
+             0);
+    // As on the program's frame, which is on the screen long before any report starts.
+    QVERIFY(QTest::qWaitForWindowExposed(static_cast<QWidget*>(ui::documentArea())));
+    OpenProgressWatch watch;
+    start();
+    ui::Window* progress = uitest::waitForWindow(existenciasInventarioName);
+    QVERIFY(progress);
+    QVERIFY2(watch.drawn.size() >= 3, qPrintable(QString::number(watch.drawn.size())));
+    QVERIFY(std::is_sorted(watch.drawn.begin(), watch.drawn.end()));
+    QCOMPARE(watch.drawn.front(), 0);
+    QVERIFY(watch.drawn.back() >= 90);
+    QVERIFY(!ui::findWindow(framework::openProgressName));
+    uitest::click(existenciasInventarioName, 4);
+    QVERIFY(framework::testing::answerMessage(ui::ButtonOk, QStringLiteral("No Records")).shown);
 }
 
 QTEST_MAIN(StockReportTest)
