@@ -1,11 +1,12 @@
-// The marking preview and its dialogs on an X server with a window manager (openbox), as a shop's
-// desktop runs them: the dialogs open at their own size centred on the maximised preview, the
-// preview stays maximised after them, and the numeric-pad keys reach the preview as the X server
-// sends them. Run by with_window_manager.sh.
+// The previews and their dialogs on an X server with a window manager (openbox), as a shop's
+// desktop runs them: the dialogs open at their own size centred on the preview, the preview keeps
+// its place and state (the marking preview stays maximised), and the numeric-pad keys reach the
+// marking preview as the X server sends them. Run by with_window_manager.sh.
 
 #include "framework_fixture.h"
 
 #include "framework/reports/marking_preview.h"
+#include "framework/reports/report_preview.h"
 #include "framework/requests.h"
 #include "report/report.h"
 #include "tasks/task_runner.h"
@@ -56,6 +57,11 @@ Proc markingStep(report::PreviewQueue queue) {
     previewEnded = true;
 }
 
+Proc standardStep(report::PreviewQueue queue) {
+    co_await ReportPreview(queue);
+    previewEnded = true;
+}
+
 QAction* action(ui::Window* preview, const char* name) {
     return preview->clientWidget()->findChild<QAction*>(QString::fromLatin1(name));
 }
@@ -95,7 +101,8 @@ private slots:
     void numericPadKeysZoom();
 
 private:
-    ui::Window* startPreview(int pages);
+    // The marking preview (maximised) or the standard one.
+    ui::Window* startPreview(int pages, bool marking = true);
 
     std::unique_ptr<framework::testing::Environment> environment_;
     std::unique_ptr<Pages> pages_;
@@ -112,31 +119,48 @@ void PreviewWindowManagerTest::cleanup() {
     environment_.reset();
 }
 
-ui::Window* PreviewWindowManagerTest::startPreview(int pages) {
+ui::Window* PreviewWindowManagerTest::startPreview(int pages, bool marking) {
     pages_ = std::make_unique<Pages>(pages);
-    startTask(QStringLiteral("marking"), [queue = pages_->queue()] { return markingStep(queue); });
-    ui::Window* preview = uitest::waitForWindow(markingPreviewName);
-    if (!preview || !uitest::waitUntil([&] { return filling(*preview); }))
+    const report::PreviewQueue& queue = pages_->queue();
+    if (marking)
+        startTask(QStringLiteral("marking"), [queue] { return markingStep(queue); });
+    else
+        startTask(QStringLiteral("standard"), [queue] { return standardStep(queue); });
+    ui::Window* preview = uitest::waitForWindow(marking ? markingPreviewName : reportPreviewName);
+    if (!preview || !uitest::waitUntil([&] { return preview->frameWidget()->isVisible(); }))
+        return nullptr;
+    if (marking && !uitest::waitUntil([&] { return filling(*preview); }))
         return nullptr;
     return preview;
 }
 
 void PreviewWindowManagerTest::dialogsOpenAtTheirSizeCentredOnThePreview_data() {
+    QTest::addColumn<bool>("marking");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("dialog");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("jump, OK") << "jump" << "JumpPageNumber" << true;
-    QTest::newRow("jump, Cancel") << "jump" << "JumpPageNumber" << false;
-    QTest::newRow("thumbnails, OK") << "showThumbnails" << "PagesToShow" << true;
-    QTest::newRow("thumbnails, Cancel") << "showThumbnails" << "PagesToShow" << false;
+    QTest::addColumn<int>("button"); // OK or Cancel
+    QTest::newRow("jump, OK") << true << "jump"
+                              << "JumpPageNumber" << 3;
+    QTest::newRow("jump, Cancel") << true << "jump"
+                                  << "JumpPageNumber" << 4;
+    QTest::newRow("thumbnails, OK") << true << "showThumbnails"
+                                    << "PagesToShow" << 5;
+    QTest::newRow("thumbnails, Cancel") << true << "showThumbnails"
+                                        << "PagesToShow" << 6;
+    QTest::newRow("standard jump, Cancel") << false << "jump"
+                                           << "JumpReportPage" << 4;
+    QTest::newRow("standard display, OK") << false << "changeDisplay"
+                                          << "ChangeReportDisplay" << 5;
 }
 
 void PreviewWindowManagerTest::dialogsOpenAtTheirSizeCentredOnThePreview() {
+    QFETCH(bool, marking);
     QFETCH(QString, command);
     QFETCH(QString, dialog);
-    QFETCH(bool, ok);
-    ui::Window* preview = startPreview(3);
+    QFETCH(int, button);
+    ui::Window* preview = startPreview(3, marking);
     QVERIFY(preview);
+    const QRect previewPlace = preview->frameWidget()->geometry();
     action(preview, qPrintable(command))->trigger();
     ui::Window* shown = uitest::waitForWindow(dialog);
     QVERIFY(shown);
@@ -153,14 +177,14 @@ void PreviewWindowManagerTest::dialogsOpenAtTheirSizeCentredOnThePreview() {
                             .arg(dialogCentre.y())
                             .arg(previewCentre.x())
                             .arg(previewCentre.y())));
-    QVERIFY(filling(*preview));
+    QCOMPARE(preview->frameWidget()->geometry(), previewPlace);
 
-    const int okButton = dialog == QStringLiteral("JumpPageNumber") ? 3 : 5;
-    uitest::click(dialog, ok ? okButton : okButton + 1);
+    uitest::click(dialog, button);
     QVERIFY(uitest::waitForWindowClosed(dialog));
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(0).startsWith(QStringLiteral("Page")); }));
     keepPicture(QStringLiteral("after-") + dialog);
-    QVERIFY(filling(*preview));
+    QCOMPARE(preview->frameWidget()->geometry(), previewPlace);
+    QCOMPARE(preview->frameWidget()->isMaximized(), marking);
     action(preview, "exit")->trigger();
     QVERIFY(uitest::waitUntil([] { return previewEnded; }));
 }
