@@ -9,7 +9,7 @@ namespace orv::report {
 
 namespace {
 
-constexpr char magic[8] = {'O', 'R', 'V', 'P', 'A', 'G', 'E', '1'};
+constexpr char magic[8] = {'O', 'R', 'V', 'P', 'A', 'G', 'E', '2'};
 constexpr quint32 unitsPerInch = 1000;
 constexpr double metersPerInch = 0.0254;
 
@@ -27,7 +27,8 @@ void replay(const PageImage& page, QPainter& painter, const QRectF& target) {
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / size.width(), target.height() / size.height());
-    painter.drawPicture(0, 0, page.picture());
+    for (const QPicture& layer : page.layers())
+        painter.drawPicture(0, 0, layer);
     painter.restore();
 }
 
@@ -50,10 +51,24 @@ void replayThroughImage(const PageImage& page, QPainter& painter, const QRectF& 
     painter.drawImage(target, image);
 }
 
+QByteArray pictureBytes(const QPicture& picture) {
+    return QByteArray(picture.data(), qsizetype(picture.size()));
+}
+
 } // namespace
 
-PageImage::PageImage(QPicture picture, QSize sizeInMils)
-    : picture_(std::move(picture)), size_(sizeInMils), recordingDpi_(pictureDpi()) {}
+PageImage::PageImage(QPicture picture, QSize sizeInMils) : size_(sizeInMils), recordingDpi_(pictureDpi()) {
+    layers_.push_back(std::move(picture));
+}
+
+bool PageImage::appendLayer(const QString& fileName, const QPicture& layer) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    QDataStream out(&file);
+    out << pictureBytes(layer);
+    return out.status() == QDataStream::Ok && file.flush();
+}
 
 bool PageImage::load(const QString& fileName) {
     *this = PageImage();
@@ -71,10 +86,19 @@ bool PageImage::load(const QString& fileName) {
     in >> units >> width >> height >> dpi;
     if (in.status() != QDataStream::Ok || units != unitsPerInch || width <= 0 || height <= 0 || dpi <= 0)
         return false;
-    QPicture picture;
-    if (!picture.load(&file))
+    std::vector<QPicture> layers;
+    while (!in.atEnd()) {
+        QByteArray bytes;
+        in >> bytes;
+        if (in.status() != QDataStream::Ok || bytes.isEmpty())
+            return false;
+        QPicture layer;
+        layer.setData(bytes.constData(), uint(bytes.size()));
+        layers.push_back(std::move(layer));
+    }
+    if (layers.empty())
         return false;
-    picture_ = std::move(picture);
+    layers_ = std::move(layers);
     size_ = QSize(width, height);
     recordingDpi_ = dpi;
     return true;
@@ -87,8 +111,9 @@ bool PageImage::save(const QString& fileName) const {
     QDataStream out(&file);
     out.writeRawData(magic, sizeof magic);
     out << unitsPerInch << qint32(size_.width()) << qint32(size_.height()) << qint32(recordingDpi_);
-    QPicture shared = picture_; // save() is not const; the copy shares the data
-    return out.status() == QDataStream::Ok && shared.save(&file) && file.flush();
+    for (const QPicture& layer : layers_)
+        out << pictureBytes(layer);
+    return out.status() == QDataStream::Ok && file.flush();
 }
 
 double PageImage::aspectRatio() const {

@@ -7,13 +7,19 @@
 // header stores that resolution: replaying on a device of the same logical DPI keeps texts
 // and positions together, and renderPage() takes care of devices with another one.
 //
-// File layout (QDataStream, big-endian): the 8 bytes "ORVPAGE1", quint32 units per inch (1000),
-// qint32 page width and height in those units, qint32 recording DPI, then the QPicture data.
+// A page is recorded in layers drawn one over the other: its body, then what is added after the
+// page was written (the report's page footers, drawn once the page count is known).
+//
+// File layout (QDataStream, big-endian): the 8 bytes "ORVPAGE2", quint32 units per inch (1000),
+// qint32 page width and height in those units, qint32 recording DPI, then each layer's QPicture
+// data as a QByteArray (length-prefixed), the body first; appendLayer() adds one at the end.
 
 #include <QPicture>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -28,15 +34,19 @@ public:
     bool load(const QString& fileName);
     bool save(const QString& fileName) const;
 
+    // Adds a layer, recorded like the body, to the page image file `fileName`.
+    static bool appendLayer(const QString& fileName, const QPicture& layer);
+
     bool isNull() const { return size_.isEmpty(); }
     QSize sizeInMils() const { return size_; }
     int recordingDpi() const { return recordingDpi_; }
     // Height divided by width; 0 for an empty image.
     double aspectRatio() const;
-    const QPicture& picture() const { return picture_; }
+    // The body, then the layers added to it, in drawing order.
+    const std::vector<QPicture>& layers() const { return layers_; }
 
 private:
-    QPicture picture_;
+    std::vector<QPicture> layers_;
     QSize size_;
     int recordingDpi_ = 0;
 };

@@ -98,14 +98,6 @@ struct CompiledPageNumber {
 
 using CompiledItem = std::variant<CompiledText, CompiledField, Rule, Box, CompiledPageNumber>;
 
-// A page laid out and still open: its footer is drawn, and its image written, when the report
-// ends. The painter is declared after the picture it records into, so it ends first.
-struct OpenPage {
-    std::unique_ptr<QPicture> picture;
-    std::unique_ptr<QPainter> painter;
-    Snapshot footerValues;
-};
-
 struct CompiledBand {
     Mils height = 0;
     std::vector<CompiledItem> items;
@@ -219,9 +211,14 @@ struct Report::State {
     std::vector<std::int64_t> counts;
     Snapshot previous;
     bool hasPrevious = false;
-    std::vector<OpenPage> openPages;
-    // The painter of the page being drawn; null between pages.
+    // The page being laid out. The painter is declared after the picture it records into, so it
+    // ends first.
+    std::unique_ptr<QPicture> picture;
+    std::unique_ptr<QPainter> pagePainter;
+    // What draws now: the page's painter, or a footer's while the report ends; null between.
     QPainter* painter = nullptr;
+    // The values each written page's footer is drawn with when the report ends.
+    std::vector<Snapshot> footerValues;
     Mils cursor = 0;
     // The font the painter has, as an index into fonts; -1 before the page's first text.
     int painterFont = -1;
@@ -251,8 +248,8 @@ struct Report::State {
     bool ensureRoom(Mils height, const Snapshot& values);
     bool place(const CompiledBand& band, const Snapshot& values);
     void openPage(const Snapshot& values);
-    void closePage(const Snapshot& values);
-    bool writePages();
+    bool closePage(const Snapshot& values);
+    bool drawFooters();
     void draw(const CompiledBand& band, Mils top, const Snapshot& values);
     void drawText(const DrawnText& place, Mils top, const QString& text);
     void drawRule(const Rule& rule, Mils top);
@@ -349,7 +346,9 @@ bool Report::State::running() {
 
 void Report::State::reset() {
     painter = nullptr;
-    openPages.clear();
+    pagePainter.reset();
+    picture.reset();
+    footerValues.clear();
     folder.reset();
     queue.clear();
     error.clear();
@@ -388,7 +387,8 @@ bool Report::State::ensureRoom(Mils height, const Snapshot& values) {
     // A band taller than the body goes on a fresh page all the same, cut at its bottom.
     if (cursor + height <= bodyBottom() || cursor <= bodyTop())
         return true;
-    closePage(values);
+    if (!closePage(values))
+        return false;
     openPage(values);
     return true;
 }
@@ -402,44 +402,52 @@ bool Report::State::place(const CompiledBand& band, const Snapshot& values) {
 }
 
 void Report::State::openPage(const Snapshot& values) {
-    OpenPage& page = openPages.emplace_back();
-    page.picture = std::make_unique<QPicture>();
-    page.picture->setBoundingRect(QRect(0, 0, layout.pageWidth, layout.pageHeight));
-    page.painter = std::make_unique<QPainter>(page.picture.get());
-    painter = page.painter.get();
+    picture = std::make_unique<QPicture>();
+    picture->setBoundingRect(QRect(0, 0, layout.pageWidth, layout.pageHeight));
+    pagePainter = std::make_unique<QPainter>(picture.get());
+    painter = pagePainter.get();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painterFont = -1;
-    pageNumber = int(openPages.size());
+    pageNumber = int(footerValues.size()) + 1;
     cursor = layout.topMargin;
     draw(pageHeader, cursor, values);
     cursor += pageHeader.height;
 }
 
-void Report::State::closePage(const Snapshot& values) {
-    openPages.back().footerValues = values;
+// Writes the page's body; its footer is added when the report ends.
+bool Report::State::closePage(const Snapshot& values) {
+    painter->end();
     painter = nullptr;
+    pagePainter.reset();
+    const PageImage page(std::move(*picture), QSize(layout.pageWidth, layout.pageHeight));
+    picture.reset();
+    footerValues.push_back(values);
+    const QString fileName =
+        folder->filePath(QStringLiteral("page%1.opg").arg(pageNumber, 5, 10, QLatin1Char('0')));
+    if (!page.save(fileName))
+        return fail(QStringLiteral("Cannot write the page image %1").arg(QDir::toNativeSeparators(fileName)));
+    queue.append(fileName);
+    return true;
 }
 
-// Draws every page's footer, now that the page count is known, and writes the page images.
-bool Report::State::writePages() {
-    pageTotal = int(openPages.size());
+// Adds each page's footer to its image, now that the page count is known.
+bool Report::State::drawFooters() {
+    pageTotal = int(footerValues.size());
     for (int index = 0; index < pageTotal; ++index) {
-        OpenPage& open = openPages[std::size_t(index)];
-        painter = open.painter.get();
+        QPicture footer;
+        footer.setBoundingRect(QRect(0, 0, layout.pageWidth, layout.pageHeight));
+        QPainter footerPainter(&footer);
+        footerPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter = &footerPainter;
         painterFont = -1;
         pageNumber = index + 1;
-        draw(pageFooter, bodyBottom(), open.footerValues);
-        painter->end();
+        draw(pageFooter, bodyBottom(), footerValues[std::size_t(index)]);
+        footerPainter.end();
         painter = nullptr;
-        open.painter.reset();
-        const PageImage page(std::move(*open.picture), QSize(layout.pageWidth, layout.pageHeight));
-        open.picture.reset();
-        const QString fileName =
-            folder->filePath(QStringLiteral("page%1.opg").arg(pageNumber, 5, 10, QLatin1Char('0')));
-        if (!page.save(fileName))
+        const QString& fileName = queue[index];
+        if (!PageImage::appendLayer(fileName, footer))
             return fail(
                 QStringLiteral("Cannot write the page image %1").arg(QDir::toNativeSeparators(fileName)));
-        queue.append(fileName);
     }
     return true;
 }
@@ -594,8 +602,7 @@ bool Report::end(const ValueProvider& values) {
         return false;
     if (!s.place(s.totals, closing))
         return false;
-    s.closePage(closing);
-    return s.writePages();
+    return s.closePage(closing) && s.drawFooters();
 }
 
 void Report::close() {
@@ -607,7 +614,7 @@ const PreviewQueue& Report::queue() const {
 }
 
 int Report::pageCount() const {
-    return int(state_->openPages.size());
+    return int(state_->queue.size());
 }
 
 Value Report::accumulated(const QString& name) const {

@@ -5,8 +5,8 @@
 //
 // Use: begin(); detail(values) once per record; end(values); then show or print queue().
 // Page headers are printed with the values of the band that opens the page; page footers with
-// those of the band that closed it (the footers are drawn when the report ends, once the number
-// of pages is known, and the page images written then); group footers with
+// those of the band that closed it (each page image is written when its page is full, and its
+// footer added when the report ends, once the number of pages is known); group footers with
 // the values of the last detail of their group; the totals band with the values given to end().
 // Each detail() and end() asks the provider once for every name the layout uses and keeps the
 // answers, so later bands never see a buffer that moved on. Needs a QGuiApplication (fonts).
@@ -73,7 +73,7 @@ public:
     void close();
 
     const PreviewQueue& queue() const;
-    // Pages laid out so far; their files are in the queue once the report has ended.
+    // Pages written so far (those in the queue); their footers are there once the report ended.
     int pageCount() const;
     // The accumulator's value now (a Sum is a Decimal, a Count a whole number); empty for a name
     // the layout does not declare.
