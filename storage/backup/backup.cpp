@@ -1,5 +1,7 @@
 #include "storage/backup/backup.h"
 
+#include "store/share_lock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <vector>
 
 namespace orv::backup {
 namespace {
@@ -79,6 +82,50 @@ QString writeCopy(const QString& database, const QString& scratch) {
     return error;
 }
 
+// Whether the file is a whole database: empty when it is, else what is wrong with it.
+QString checkDatabase(const QString& path) {
+    QString error;
+    const Connection connection = openConnection(path, SQLITE_OPEN_READONLY, error);
+    return connection ? integrityOf(connection.get()) : error;
+}
+
+// The deny-all lock of every label, or the label found in use (empty when the lock file itself
+// failed).
+struct Hold {
+    std::vector<store::ShareLock> locks;
+    bool held = false;
+    QString busyLabel;
+};
+
+Hold holdExclusively(const QString& database, const QStringList& labels) {
+    Hold hold;
+    const QString lockPath = store::lockPathFor(database);
+    for (const QString& label : labels) {
+        store::ShareLock lock;
+        const store::StoreError error =
+            lock.acquire(lockPath, label, {store::Access::ReadWrite, store::Share::DenyAll}, 0);
+        if (error.code != store::ErrorCode::None) {
+            hold.locks.clear();
+            if (error.code == store::ErrorCode::FileLocked)
+                hold.busyLabel = label;
+            return hold;
+        }
+        hold.locks.push_back(std::move(lock));
+    }
+    hold.held = true;
+    return hold;
+}
+
+// Moves the database (and a journal left beside it, which belongs to it) to `aside`.
+bool moveAside(const QString& database, const QString& aside) {
+    const QString journal = database + QStringLiteral("-journal");
+    if (!QFile::rename(database, aside))
+        return false;
+    if (QFile::exists(journal))
+        QFile::rename(journal, aside + QStringLiteral("-journal"));
+    return true;
+}
+
 QDateTime takenAt(const QString& fileName) {
     const QRegularExpressionMatch match = backupName.match(fileName);
     return match.hasMatch() ? QDateTime::fromString(match.captured(1), timeFormat) : QDateTime();
@@ -144,6 +191,47 @@ QStringList pruneBackups(const QString& folder, int kept) {
             removed.append(entries[i].file);
     }
     return removed;
+}
+
+RestoreResult restoreBackup(const QString& database, const QString& backup, const QStringList& labels,
+                            const QDateTime& when) {
+    RestoreResult result;
+    const QString native = QDir::toNativeSeparators(backup);
+    if (const QString broken = checkDatabase(backup); !broken.isEmpty()) {
+        result.error = QStringLiteral("The backup %1 is not a whole database (%2); nothing was changed.").arg(native, broken);
+        return result;
+    }
+    const Hold hold = holdExclusively(database, labels);
+    if (!hold.held) {
+        result.error = hold.busyLabel.isEmpty()
+                           ? QStringLiteral("The lock file of the database cannot be used; nothing was changed.")
+                           : QStringLiteral("The file %1 is open on this or another station. Close the program on "
+                                            "every station and restore again; nothing was changed.")
+                                 .arg(hold.busyLabel);
+        return result;
+    }
+    const QString scratch = database + QStringLiteral(".restaurando");
+    QFile::remove(scratch);
+    if (!QFile::copy(backup, scratch)) {
+        QFile::remove(scratch);
+        result.error = QStringLiteral("The backup %1 could not be copied beside the database; nothing was changed.").arg(native);
+        return result;
+    }
+    const QString aside = database + QStringLiteral(".antes-de-restaurar-") + when.toString(timeFormat);
+    if (QFileInfo::exists(database) && !moveAside(database, aside)) {
+        QFile::remove(scratch);
+        result.error = QStringLiteral("The database could not be set aside; nothing was changed.");
+        return result;
+    }
+    if (!QFile::rename(scratch, database)) {
+        moveAside(aside, database);
+        QFile::remove(scratch);
+        result.error = QStringLiteral("The backup could not take the database's place; nothing was changed.");
+        return result;
+    }
+    result.ok = true;
+    result.keptAs = aside;
+    return result;
 }
 
 } // namespace orv::backup

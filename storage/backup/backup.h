@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace orv::backup {
 
@@ -36,5 +37,18 @@ QList<BackupEntry> listBackups(const QString& folder);
 // Removes the backups that are neither among the newest `kept` nor the first of their month;
 // answers the files removed.
 QStringList pruneBackups(const QString& folder, int kept = keptBackups);
+
+struct RestoreResult {
+    bool ok = false;
+    QString keptAs; // where the database that was replaced now lies
+    QString error;  // why nothing was changed
+};
+
+// Puts the backup in the database's place. The database must be free: the share lock of every
+// file `label` is taken deny-all, as the repair tool takes it, and the restore is refused while
+// any station has one open. The database replaced is kept beside it as
+// "<database>.antes-de-restaurar-<date>-<time>"; the backup itself stays in the backups folder.
+RestoreResult restoreBackup(const QString& database, const QString& backup, const QStringList& labels,
+                            const QDateTime& when = QDateTime::currentDateTime());
 
 } // namespace orv::backup

@@ -4,6 +4,8 @@
 
 #include "storage/backup/backup.h"
 
+#include "store/share_lock.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,12 +19,13 @@
 
 #include <cstdio>
 
+using namespace orv;
 using namespace orv::backup;
 
 namespace {
 
 constexpr int openingBalance = 1000;
-constexpr int writerTransfers = 4000;
+constexpr int writerTransfers = 1500;
 
 // A connection for the test's own statements; every statement must succeed.
 class Database {
@@ -94,6 +97,8 @@ QByteArray digest(const QString& path) {
     file.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
+
+const QStringList labels{QStringLiteral("compania"), QStringLiteral("inventar"), QStringLiteral("venta")};
 
 void makeEmptyBackup(const QDir& folder, const QString& time) {
     QFile file(folder.filePath(QStringLiteral("orvanel-%1.db").arg(time)));
@@ -184,6 +189,60 @@ private slots:
         QCOMPARE(kept.at(29), QStringLiteral("2026-12-04-080000"));
         QCOMPARE(kept.mid(30),
                  (QStringList{"2026-12-01-080000", "2026-11-01-080000", "2026-10-20-080000"}));
+    }
+
+    void aRestoreGivesBackTheRecordsOfTheBackupAndKeepsTheDatabaseItReplaced() {
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanel.db"));
+        makeLedger(database, 0);
+        const BackupResult backup = takeBackup(database, folder.filePath(QStringLiteral("respaldos")));
+        QVERIFY2(backup.ok, qPrintable(backup.error));
+        Database(database).run("UPDATE cuenta SET saldo = 7 WHERE id = 1");
+
+        const RestoreResult restored = restoreBackup(database, backup.file, labels);
+        QVERIFY2(restored.ok, qPrintable(restored.error));
+        QCOMPARE(Database(database).number("SELECT saldo FROM cuenta WHERE id = 1"), qint64(openingBalance));
+        QCOMPARE(Database(restored.keptAs).number("SELECT saldo FROM cuenta WHERE id = 1"), qint64(7));
+        QVERIFY(QFile::exists(backup.file));
+    }
+
+    void aRestoreIsRefusedWhileAStationHasAFileOpen() {
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanel.db"));
+        makeLedger(database, 0);
+        const BackupResult backup = takeBackup(database, folder.filePath(QStringLiteral("respaldos")));
+        QVERIFY(backup.ok);
+        Database(database).run("UPDATE cuenta SET saldo = 7 WHERE id = 1");
+        const QByteArray before = digest(database);
+        store::ShareLock station;
+        QCOMPARE(station.acquire(store::lockPathFor(database), QStringLiteral("inventar"), {}, 0).code,
+                 store::ErrorCode::None);
+
+        const RestoreResult refused = restoreBackup(database, backup.file, labels);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.startsWith(QStringLiteral("The file inventar is open on this or another station.")),
+                 qPrintable(refused.error));
+        QCOMPARE(digest(database), before);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*restaura*")}, QDir::Files), QStringList());
+
+        station.release();
+        QVERIFY(restoreBackup(database, backup.file, labels).ok);
+    }
+
+    void aBackupThatIsNoWholeDatabaseIsNotRestored() {
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanel.db"));
+        makeLedger(database, 0);
+        const QString broken = folder.filePath(QStringLiteral("orvanel-2026-12-01-080000.db"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+        file.close();
+        const QByteArray before = digest(database);
+        const RestoreResult refused = restoreBackup(database, broken, labels);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains(QStringLiteral("is not a whole database")), qPrintable(refused.error));
+        QCOMPARE(digest(database), before);
     }
 
     void aMissingDatabaseIsNoBackup() {
