@@ -1,5 +1,6 @@
 #include "storage/backup/backup.h"
 
+#include "profile/folders.h"
 #include "store/share_lock.h"
 
 #include <QDir>
@@ -158,6 +159,19 @@ BackupResult takeBackup(const QString& database, const QString& folder, const QD
     QFile::remove(scratch + QStringLiteral("-journal"));
     result.error = QStringLiteral("The backup could not be written to %1: %2. The database was not changed.")
                        .arg(QDir::toNativeSeparators(folder), failure.isEmpty() ? QStringLiteral("rename failed") : failure);
+    return result;
+}
+
+QString backupsFolder(const QString& database) {
+    const QString setting = systemProfile().read(u"Orvanel", u"CarpetaRespaldos").trimmed();
+    return setting.isEmpty() ? QFileInfo(database).absoluteDir().filePath(QStringLiteral("respaldos")) : setting;
+}
+
+BackupResult backUp(const QString& database) {
+    const QString folder = backupsFolder(database);
+    const BackupResult result = takeBackup(database, folder);
+    if (result.ok)
+        pruneBackups(folder);
     return result;
 }
 

@@ -19,6 +19,13 @@ struct BackupResult {
     QString error; // why there is none; the database is untouched either way
 };
 
+// The backups folder of the installation: "CarpetaRespaldos" in section "Orvanel" of the system
+// profile, else "respaldos" in the database's own folder.
+QString backupsFolder(const QString& database);
+
+// A backup of `database` into its backups folder, then the folder pruned.
+BackupResult backUp(const QString& database);
+
 // Copies `database` into `folder` (made when missing). The copy is written under a scratch name
 // and takes its own name only once complete and checked, so that a copy cut short (a full disk)
 // never passes for a backup.
