@@ -166,7 +166,11 @@ Proc ArreglarArchivos() {
         } else if (event.is(ui::EventKind::Accepted, BackupButton)) {
             co_await backUpNow();
         } else if (event.is(ui::EventKind::Accepted, RestoreButton)) {
-            co_await restoreChosenBackup();
+            const bool endProgram = co_await chooseBackupToRestore();
+            if (endProgram) {
+                programEnds = true;
+                closeDownAllTasks([] {});
+            }
         } else if (const std::optional<Action> action = actionOfButton(event.control);
                    action && event.is(ui::EventKind::Accepted)) {
             const std::vector<std::size_t> targets = rowsToProcess(rows, list.choice());

@@ -2,6 +2,7 @@
 
 #include "data/compania.h"
 #include "data/files.h"
+#include "profile/folders.h"
 #include "storage/backup/backup.h"
 #include "store/store.h"
 #include "ui/list_control.h"
@@ -72,11 +73,15 @@ Task<QString> chooseBackup(QList<backup::BackupEntry> backups) {
     }
 }
 
+// The backup to put in place at the next start, in the system profile.
+constexpr char16_t pendingRestoreKey[] = u"RestaurarRespaldo";
+
 Task<bool> confirmRestore(QString backupFile) {
     const ui::MessageSpec question{
         .caption = QStringLiteral("Restaurar"),
         .text = QStringLiteral("The database is replaced by the backup %1.|The database as it is now is kept "
-                               "beside it. Restore?")
+                               "beside it. The program closes now and puts the backup in place when it is "
+                               "started again. Restore?")
                     .arg(QDir::toNativeSeparators(backupFile)),
         .icon = ui::MessageIcon::Exclamation,
         .buttons = ui::ButtonYes | ui::ButtonNo,
@@ -104,27 +109,34 @@ Task<> backUpNow() {
         co_await tell(QStringLiteral("Respaldar"), made.error, ui::MessageIcon::Exclamation);
 }
 
-Task<> restoreChosenBackup() {
-    const QString database = databasePath();
-    const QList<backup::BackupEntry> backups = backup::listBackups(backup::backupsFolder(database));
+Task<bool> chooseBackupToRestore() {
+    const QString folder = backup::backupsFolder(databasePath());
+    const QList<backup::BackupEntry> backups = backup::listBackups(folder);
     if (backups.isEmpty()) {
         co_await tell(QStringLiteral("Restaurar"),
-                      QStringLiteral("There are no backups in %1.")
-                          .arg(QDir::toNativeSeparators(backup::backupsFolder(database))),
+                      QStringLiteral("There are no backups in %1.").arg(QDir::toNativeSeparators(folder)),
                       ui::MessageIcon::Information);
-        co_return;
+        co_return false;
     }
     const QString chosen = co_await chooseBackup(backups);
     if (chosen.isEmpty())
-        co_return;
+        co_return false;
     const bool confirmed = co_await confirmRestore(chosen);
-    if (!confirmed)
+    if (confirmed)
+        systemProfile().write(u"Orvanel", pendingRestoreKey, chosen);
+    co_return confirmed;
+}
+
+Task<> restorePendingBackup() {
+    const QString chosen = systemProfile().read(u"Orvanel", pendingRestoreKey);
+    if (chosen.isEmpty())
         co_return;
-    const backup::RestoreResult restored = backup::restoreBackup(database, chosen, fileLabels());
+    systemProfile().write(u"Orvanel", pendingRestoreKey, QString());
+    const backup::RestoreResult restored = backup::restoreBackup(databasePath(), chosen, fileLabels());
     if (restored.ok)
         co_await tell(QStringLiteral("Restaurar"),
-                      QStringLiteral("The backup is now the database. The database it replaced is kept as %1.")
-                          .arg(QDir::toNativeSeparators(restored.keptAs)),
+                      QStringLiteral("The backup %1 is now the database. The database it replaced is kept as %2.")
+                          .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(restored.keptAs)),
                       ui::MessageIcon::Information);
     else
         co_await tell(QStringLiteral("Restaurar"), restored.error, ui::MessageIcon::Exclamation);

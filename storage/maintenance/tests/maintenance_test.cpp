@@ -181,6 +181,10 @@ QMessageBox* expectMessage(const QString& caption, const QString& text) {
     return box && testing::messageBoxText(box) == ui::messageText(text) ? box : nullptr;
 }
 
+Proc restoreAtStart() {
+    co_await restorePendingBackup();
+}
+
 // The text of the next message box with this caption, answered with `button`.
 QString answered(const QString& caption, int button) {
     QMessageBox* box = testing::waitForMessage(caption);
@@ -319,7 +323,7 @@ private slots:
             QVERIFY(versionSum(database(), "lineas") > versions);
     }
 
-    void aBackupMadeWithRespaldarIsPutBackWithRestaurarOnceNoOtherWindowHasAFileOpen() {
+    void aBackupMadeWithRespaldarIsPutBackAtTheStartAfterRestaurarUnlessAFileIsOpen() {
         createUsedFiles();
         addProducts(3);
         startUtility();
@@ -329,33 +333,46 @@ private slots:
         QVERIFY2(made.startsWith(QStringLiteral("The backup was written to ") +
                                  QDir::toNativeSeparators(data_->filePath(QStringLiteral("respaldos/orvanel-")))),
                  qPrintable(made));
+        testing::click(utility, CloseButton);
+        QVERIFY(testing::waitForAllTasksEnded());
         addProducts(5);
         QCOMPARE(productCount(database()), 5);
 
-        startTask(holder, &keepLineasOpen);
-        QVERIFY(testing::waitForWindow(holder));
-        const QString restoreWindow = QString::fromLatin1(restoreWindowName);
         for (bool otherWindowOpen : {true, false}) {
+            startUtility();
+            QVERIFY(testing::waitForWindow(utility));
             testing::click(utility, RestoreButton);
-            ui::Window* list = testing::waitForWindow(restoreWindow);
+            ui::Window* list = testing::waitForWindow(QString::fromLatin1(restoreWindowName));
             QVERIFY(list);
             QCOMPARE(list->list(BackupListControl).rowCount(), 1);
-            testing::click(restoreWindow, RestoreChosenButton);
+            testing::click(QString::fromLatin1(restoreWindowName), RestoreChosenButton);
             QVERIFY(!answered(QStringLiteral("Restaurar"), ui::ButtonYes).isEmpty());
+            QVERIFY(testing::waitForAllTasksEnded()); // the program ends
+            QVERIFY(programMustEnd());
+            QCOMPARE(productCount(database()), 5);
+
+            if (otherWindowOpen) {
+                startTask(holder, &keepLineasOpen);
+                QVERIFY(testing::waitForWindow(holder));
+            }
+            startTask(QStringLiteral("Inicio"), &restoreAtStart);
             const QString outcome = answered(QStringLiteral("Restaurar"), ui::ButtonOk);
             if (otherWindowOpen) {
                 QVERIFY2(outcome.startsWith(QStringLiteral("The file lineas is open on this or another station.")),
                          qPrintable(outcome));
                 QCOMPARE(productCount(database()), 5);
                 testing::waitForWindow(holder)->post(ui::EventKind::CloseDown);
-                QVERIFY(testing::waitForWindowClosed(holder));
             } else {
-                QVERIFY2(outcome.startsWith(QStringLiteral("The backup is now the database.")), qPrintable(outcome));
+                QVERIFY2(outcome.startsWith(QStringLiteral("The backup ")), qPrintable(outcome));
             }
-            QVERIFY(testing::waitForWindowClosed(restoreWindow));
+            QVERIFY(testing::waitForAllTasksEnded());
         }
         QCOMPARE(productCount(database()), 3);
         QCOMPARE(QDir(data_->path()).entryList({QStringLiteral("orvanel.db.antes-de-restaurar-*")}).size(), 1);
+        // Chosen once, restored once: the next start restores nothing.
+        startTask(QStringLiteral("Inicio"), &restoreAtStart);
+        QVERIFY(testing::waitForAllTasksEnded());
+        QVERIFY(!testing::waitForMessage(QStringLiteral("Restaurar"), 200));
     }
 
     void actionsApplyToMarkedRowsOrTheHighlightedOne_data() {
