@@ -46,9 +46,8 @@ Priority: optional
 Homepage: https://www.orvanel.com.ve/
 Description: point-of-sale and inventory program for small shops
  Orvanel Punto de Venta keeps the cash register and the stock of a small
- shop: opening and closing the day, the product catalogue with its product
- lines and suppliers, the stock and its printed reports, and the upkeep of
- its data files. Several stations work on one data folder.
+ shop: the daily opening, the suppliers, the stock report, and the upkeep
+ and backups of its data files. Several stations work on one data folder.
  .
  The program is quelta; dbfix is the repair tool of its database.
 CONTROL
