@@ -8,11 +8,18 @@
 #include "app/startup.h"
 #include "data/files.h"
 #include "framework/standard_message.h"
+#include "settings/profile_keys.h"
+#include "storage/backup/backup.h"
+#include "store/store.h"
 #include "tasks/task_runner.h"
 #include "ui/frame.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMainWindow>
+
+#include <cstdio>
 
 namespace orv::app {
 namespace {
@@ -20,6 +27,24 @@ namespace {
 Proc WholeRun() {
     co_await StartUpAndMain();
     QCoreApplication::exit(0);
+}
+
+QString databaseFile() {
+    return store::databasePath(settings::dataDirectory());
+}
+
+// When the database was last written, as its file tells it. A run after which it differs wrote
+// something (or another station did: a backup too many does no harm).
+QDateTime databaseWritten() {
+    return QFileInfo(databaseFile()).lastModified();
+}
+
+void backUpIfWritten(const QDateTime& writtenBefore) {
+    if (databaseWritten() == writtenBefore)
+        return;
+    const backup::BackupResult made = backup::backUp(databaseFile());
+    if (!made.ok)
+        std::fprintf(stderr, "quelta: %s\n", qPrintable(made.error));
 }
 
 } // namespace
@@ -43,8 +68,11 @@ Proc StartUpAndMain() {
 
 int runProgram(QApplication& application) {
     prepareProgram(application);
+    const QDateTime writtenBefore = databaseWritten();
     startTask(QStringLiteral("Main"), &WholeRun);
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    backUpIfWritten(writtenBefore);
+    return exitCode;
 }
 
 } // namespace orv::app

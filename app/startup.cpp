@@ -9,6 +9,7 @@
 #include "settings/profile_keys.h"
 #include "storage/crash_marker.h"
 #include "storage/maintenance/arreglar_archivos.h"
+#include "storage/maintenance/backup_actions.h"
 #include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
@@ -79,6 +80,7 @@ Task<bool> startUp(ProcedureEntry maintenance) {
     setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
     nameDeclaredFiles(settings::dataDirectory());
     registerFilesWithKit();
+    co_await maintenance::restorePendingBackup();
     const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
     if (!goOn)
         co_return false;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -17,7 +18,8 @@ QString findTextFile(const QString& name) {
         if (candidate.isFile())
             return candidate.absoluteFilePath();
     }
-    return {};
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("orvanel/") + name);
 }
 
 store::ErrorCode TextFileReader::open(const QString& path) {

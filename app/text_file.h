@@ -15,7 +15,8 @@ inline constexpr int textLineLength = 255;  // characters kept of a line
 inline constexpr int textStepBytes = 20000; // bytes read per step of the progress window
 
 // Where a document named without a folder is found: the current folder, else the folder of the
-// program's executable (where its data files are installed beside it). Empty when neither has it.
+// program's executable (as in the build folder), else "orvanel" in the data folders of the
+// system (where the package installs them: /usr/share/orvanel). Empty when none has it.
 QString findTextFile(const QString& name);
 
 // Reads a text file one line at a time: line ends removed, each line cut to textLineLength

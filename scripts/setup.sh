@@ -7,11 +7,13 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libcups2-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils
-  libqt6svg6 imagemagick xdotool openbox x11-utils
+  libqt6svg6 imagemagick xdotool
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf
+  dpkg-dev lintian openbox x11-utils
 )
 
 missing=()

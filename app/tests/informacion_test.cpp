@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -236,9 +237,14 @@ private slots:
         closeViewer(window, task);
     }
 
-    void documentsAreFoundInTheCurrentFolderFirstThenBesideTheProgram() {
+    void documentsAreFoundInTheCurrentFolderFirstThenBesideTheProgramThenInTheDataFolders() {
         AppEnvironment environment;
         const QString name = QStringLiteral("informacion_test_document.txt");
+        const QDir installed(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/orvanel"));
+        QVERIFY(installed.mkpath(QStringLiteral(".")));
+        writeDocument(installed.filePath(name), "installed\n");
+        QCOMPARE(findTextFile(name), installed.filePath(name));
         const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
         writeDocument(beside, "beside\n");
         QCOMPARE(findTextFile(name), beside);
@@ -246,6 +252,7 @@ private slots:
         QCOMPARE(findTextFile(name), QDir::current().absoluteFilePath(name));
         QFile::remove(beside);
         QFile::remove(name);
+        QFile::remove(installed.filePath(name));
         QCOMPARE(findTextFile(name), QString());
     }
 

@@ -4,6 +4,7 @@
 #include "data/cuadreve.h"
 #include "framework/procedure.h"
 #include "pos/opening/business_day.h"
+#include "storage/backup/backup.h"
 #include "store/store.h"
 #include "ui/message.h"
 #include "ui/single_instance.h"
@@ -123,6 +124,18 @@ Task<> reportWriteFailure() {
     co_await ui::message(failure);
 }
 
+// Every opened day starts with a backup of the database; a backup that fails says so and the day
+// stays open.
+Task<> backUpOpenedDay() {
+    const backup::BackupResult made =
+        backup::backUp(store::splitRecordFileName(store::fileName(data::cuadreveFile)).databasePath);
+    if (made.ok)
+        co_return;
+    const ui::MessageSpec failure{.caption = QStringLiteral("Respaldo"), .text = made.error,
+                                  .icon = ui::MessageIcon::Exclamation, .buttons = ui::ButtonOk};
+    co_await ui::message(failure);
+}
+
 // OK: opens `date` unless it was opened before. True when the day is open now.
 Task<bool> openDay(int date) {
     if (dayAlreadyOpened(date)) {
@@ -140,6 +153,7 @@ Task<bool> openDay(int date) {
         co_return false;
     }
     workingDateDisplay = date;
+    co_await backUpOpenedDay();
     co_return true;
 }
 

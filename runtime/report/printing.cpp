@@ -9,9 +9,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 #include <memory>
 
 namespace orv::report {
@@ -33,17 +35,17 @@ PrintSettings& settings() {
     return current;
 }
 
-QPrinterInfo targetPrinter() {
-    if (const QString& name = settings().printerName; !name.isEmpty()) {
-        const QPrinterInfo chosen = QPrinterInfo::printerInfo(name);
-        if (!chosen.isNull())
-            return chosen;
-    }
-    return QPrinterInfo::defaultPrinter();
+// The queue the next job goes to: the one chosen in the print set-up, also when it has gone since
+// (the job then fails and says so rather than going to another counter's printer), else the
+// default queue; empty when there is neither.
+QString targetPrinterName() {
+    if (const QString& name = settings().printerName; !name.isEmpty())
+        return name;
+    return QPrinterInfo::defaultPrinterName();
 }
 
 bool toPrinter() {
-    return !settings().alwaysPdf && !targetPrinter().isNull();
+    return !settings().alwaysPdf && !targetPrinterName().isEmpty();
 }
 
 QString pdfFolder() {
@@ -129,26 +131,33 @@ bool paintPages(QPagedPaintDevice& device, const PreviewQueue& pages, const Page
     return true;
 }
 
-PrintResult printToPdf(const PreviewQueue& pages, const PageImage& first, const QString& jobName,
-                       const PrintProgress& progress) {
-    PrintResult result;
-    std::unique_ptr<QFile> file = createPdfFile(pdfFolder(), fileStem(jobName), result.error);
-    if (!file)
-        return result;
+// Writes the pages as one PDF document into `file`, which is open for writing.
+bool writePdf(QFileDevice& file, const PreviewQueue& pages, const PageImage& first, const QString& jobName,
+              const PrintProgress& progress, PrintResult& result) {
     bool written = false;
     {
-        QPdfWriter writer(file.get());
+        QPdfWriter writer(&file);
         writer.setTitle(jobName);
         writer.setCreator(QStringLiteral("Orvanel"));
         writer.setResolution(first.recordingDpi());
         writer.setPageLayout(pageLayoutOf(first));
         written = paintPages(writer, pages, first, first.recordingDpi(), progress, result);
     }
-    written = written && file->flush();
+    written = written && file.flush();
+    if (!written && result.error.isEmpty())
+        result.error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file.fileName()));
+    return written;
+}
+
+PrintResult printToPdf(const PreviewQueue& pages, const PageImage& first, const QString& jobName,
+                       const PrintProgress& progress) {
+    PrintResult result;
+    std::unique_ptr<QFile> file = createPdfFile(pdfFolder(), fileStem(jobName), result.error);
+    if (!file)
+        return result;
+    const bool written = writePdf(*file, pages, first, jobName, progress, result);
     file->close();
     if (!written) {
-        if (result.error.isEmpty())
-            result.error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file->fileName()));
         file->remove();
         return result;
     }
@@ -157,16 +166,43 @@ PrintResult printToPdf(const PreviewQueue& pages, const PageImage& first, const 
     return result;
 }
 
+// Hands the document to the CUPS server (the one CUPS_SERVER names, else the machine's) as one
+// job. Empty when the queue took it, else the server's reason.
+QString submitToCups(const QString& printer, const QString& document, const QString& jobName) {
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),
+                                   QFile::encodeName(document).constData(), jobName.toUtf8().constData(), 0,
+                                   nullptr);
+    if (job > 0)
+        return {};
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    return reason.isEmpty() ? QStringLiteral("the print server did not answer") : reason;
+}
+
+// The job is made as a PDF document and submitted through libcups, which tells whether the queue
+// took it (Qt's own CUPS engine drops that answer). A job the printer does not take is written to
+// the PDF folder instead, so the report is never lost; the result then says both.
 PrintResult printToPrinter(const PreviewQueue& pages, const PageImage& first, const QString& jobName,
                            const PrintProgress& progress) {
     PrintResult result;
-    QPrinter printer(targetPrinter(), QPrinter::HighResolution);
-    printer.setDocName(jobName);
-    printer.setCopyCount(1);
-    printer.setFullPage(true);
-    printer.setResolution(first.recordingDpi());
-    printer.setPageLayout(pageLayoutOf(first));
-    result.ok = paintPages(printer, pages, first, printer.resolution(), progress, result);
+    QTemporaryFile document(QDir(QDir::tempPath()).filePath(QStringLiteral("orvanel-XXXXXX.pdf")));
+    if (!document.open()) {
+        result.error = QStringLiteral("Cannot make the print file: %1").arg(document.errorString());
+        return result;
+    }
+    if (!writePdf(document, pages, first, jobName, progress, result))
+        return result;
+    document.close();
+    const QString printer = targetPrinterName();
+    const QString refused = submitToCups(printer, document.fileName(), jobName);
+    if (refused.isEmpty()) {
+        result.ok = true;
+        return result;
+    }
+    const PrintResult saved = printToPdf(pages, first, jobName, {});
+    result.pdfFile = saved.pdfFile;
+    result.error = QStringLiteral("The printer %1 did not take the report: %2.").arg(printer, refused);
+    result.error += saved.ok ? QStringLiteral("\nThe report was saved as %1").arg(QDir::toNativeSeparators(saved.pdfFile))
+                             : QStringLiteral("\nIt could not be saved either: %1").arg(saved.error);
     return result;
 }
 
@@ -183,9 +219,9 @@ void setPrintSettings(const PrintSettings& newSettings) {
 PrinterDescription currentPrinter() {
     if (!toPrinter())
         return {QStringLiteral("PDF"), QDir::toNativeSeparators(pdfFolder()), true};
-    const QPrinterInfo printer = targetPrinter();
-    const QString location = printer.location();
-    return {printer.printerName(), location.isEmpty() ? QStringLiteral("CUPS") : location, false};
+    const QString name = targetPrinterName();
+    const QString location = QPrinterInfo::printerInfo(name).location();
+    return {name, location.isEmpty() ? QStringLiteral("CUPS") : location, false};
 }
 
 PreviewQueue withCopies(const PreviewQueue& queue, int copies, bool collate) {

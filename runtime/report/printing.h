@@ -1,6 +1,6 @@
 #pragma once
 // Printing page images: to the printer chosen in the print set-up, or the CUPS default printer,
-// through Qt Print Support when there is one, otherwise (or when the settings ask for it) to a
+// as a PDF job handed to CUPS when there is one, otherwise (or when the settings ask for it) to a
 // PDF file, one file per print job, named after
 // the job and the time: "Existencias 2026-12-20 20-45-03.pdf", with " (2)", " (3)"... added when
 // that name is taken. Synchronous, without any event loop; progress is reported per page.
@@ -17,7 +17,8 @@ struct PrintSettings {
     QString pdfFolder;
     // PDF even when a printer exists.
     bool alwaysPdf = false;
-    // The printer chosen in the print set-up; empty, or a printer that is gone: the default one.
+    // The printer chosen in the print set-up; empty: the default one. A chosen printer that is gone
+    // refuses the job (see print()).
     QString printerName;
 };
 
@@ -48,7 +49,8 @@ PreviewQueue withCopies(const PreviewQueue& queue, int copies, bool collate);
 struct PrintResult {
     bool ok = false;
     QString error;
-    // The PDF file written; empty when the job went to a printer.
+    // The PDF file written; empty when the job went to a printer. Also set when the printer did not
+    // take the job and the report was saved to the PDF folder instead (ok is then false).
     QString pdfFile;
     int pagesPrinted = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "data/files.h"
 #include "storage/crash_marker.h"
+#include "storage/maintenance/backup_actions.h"
 #include "storage/maintenance/maintenance_actions.h"
 #include "storage/maintenance/maintenance_list.h"
 #include "storage/maintenance/maintenance_messages.h"
@@ -45,6 +46,8 @@ const ui::WindowLayout& maintenanceLayout() {
             button(ReleaseButton, 88, "&Desbloquear", "Release any held records in the tagged files"),
             button(FixButton, 106, "&Reconstruir", ""),
             button(InfoButton, 124, "&Información Archivo", ""),
+            button(BackupButton, 142, "&Respaldar", "Copy the database into the backups folder now"),
+            button(RestoreButton, 160, "Restau&rar", "Put a backup in the database's place"),
             {.number = CloseButton,
              .kind = ui::ControlKind::Button,
              .at = {368, 185, 80, 15},
@@ -160,6 +163,14 @@ Proc ArreglarArchivos() {
                    event.is(ui::EventKind::Accepted, UnmarkAllButton)) {
             setAllMarks(rows, event.control == MarkAllButton);
             show(list, rows);
+        } else if (event.is(ui::EventKind::Accepted, BackupButton)) {
+            co_await backUpNow();
+        } else if (event.is(ui::EventKind::Accepted, RestoreButton)) {
+            const bool endProgram = co_await chooseBackupToRestore();
+            if (endProgram) {
+                programEnds = true;
+                closeDownAllTasks([] {});
+            }
         } else if (const std::optional<Action> action = actionOfButton(event.control);
                    action && event.is(ui::EventKind::Accepted)) {
             const std::vector<std::size_t> targets = rowsToProcess(rows, list.choice());

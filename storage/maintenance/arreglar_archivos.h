@@ -39,6 +39,8 @@ enum MaintenanceControl : int {
     FixButton = 7,
     InfoButton = 8,
     CloseButton = 9,
+    BackupButton = 10,
+    RestoreButton = 11,
 };
 
 // True once the crash warning W1 was answered "Yes" (and the Fix action run, the marker cleared):

@@ -5,6 +5,7 @@
 #include "framework/tests/framework_fixture.h"
 #include "pos/opening/apertura.h"
 #include "pos/opening/business_day.h"
+#include "storage/backup/backup.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
 #include "ui/focus_highlight.h"
@@ -184,6 +185,27 @@ private slots:
         QCOMPARE(company.front().fecha, today());
         QCOMPARE(company.front().razon, QStringLiteral("Bodega La Esquina"));
         QCOMPARE(workingDateDisplay, today());
+    }
+
+    void theOpenedDayIsBackedUpWithItsCashRecordAndACancelIsNot() {
+        Environment environment;
+        prepareShop();
+        const QString database = store::splitRecordFileName(store::fileName(data::cuadreveFile)).databasePath;
+        const QString backups = backup::backupsFolder(database);
+        TaskId task = 0;
+        QTest::mouseClick(openAperturaWindow(task).control(AperturaCancelButton).widget(), Qt::LeftButton);
+        QVERIFY(framework::testing::waitForTaskEnd(task));
+        QVERIFY(backup::listBackups(backups).isEmpty());
+
+        pressOk(openAperturaWindow(task));
+        QVERIFY(framework::testing::waitForTaskEnd(task));
+        const QList<backup::BackupEntry> made = backup::listBackups(backups);
+        QCOMPARE(made.size(), 1);
+        // The backup is the database as the opening left it: read through the store, it holds the
+        // day's cash record.
+        store::setFileName(data::cuadreveFile, store::recordFileName(made.front().file, QStringLiteral("cuadreve")));
+        QCOMPARE(cashRecords().size(), std::size_t(1));
+        QCOMPARE(cashRecords().front().fecha, today());
     }
 
     void openingTodayTwiceIsRefusedAndTheWindowStaysOnTheDate() {

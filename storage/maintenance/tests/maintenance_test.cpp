@@ -9,6 +9,7 @@
 #include "data/lineas.h"
 #include "storage/crash_marker.h"
 #include "storage/maintenance/arreglar_archivos.h"
+#include "storage/maintenance/backup_actions.h"
 #include "storage/maintenance/maintenance_messages.h"
 #include "storage/maintenance/progress_window.h"
 #include "storage/maintenance/repair_tool.h"
@@ -180,6 +181,31 @@ QMessageBox* expectMessage(const QString& caption, const QString& text) {
     return box && testing::messageBoxText(box) == ui::messageText(text) ? box : nullptr;
 }
 
+Proc restoreAtStart() {
+    co_await restorePendingBackup();
+}
+
+// The text of the next message box with this caption, answered with `button`.
+QString answered(const QString& caption, int button) {
+    QMessageBox* box = testing::waitForMessage(caption);
+    if (!box)
+        return {};
+    const QString text = testing::messageBoxText(box);
+    testing::answerMessage(box, button);
+    return text;
+}
+
+std::int64_t productCount(const QString& database) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM inventar", -1, &query, nullptr);
+    const std::int64_t count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return count;
+}
+
 // Saves the window's picture where ORVANEL_SCREENSHOTS names a folder, for a person to look at.
 void saveShot(const ui::Window& window, const QString& name) {
     const QString folder = qEnvironmentVariable("ORVANEL_SCREENSHOTS");
@@ -295,6 +321,58 @@ private slots:
         QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("5"));
         if (button == BuildButton) // a rebuild of the keys counts every record's version up
             QVERIFY(versionSum(database(), "lineas") > versions);
+    }
+
+    void aBackupMadeWithRespaldarIsPutBackAtTheStartAfterRestaurarUnlessAFileIsOpen() {
+        createUsedFiles();
+        addProducts(3);
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        testing::click(utility, BackupButton);
+        const QString made = answered(QStringLiteral("Respaldar"), ui::ButtonOk);
+        QVERIFY2(made.startsWith(QStringLiteral("The backup was written to ") +
+                                 QDir::toNativeSeparators(data_->filePath(QStringLiteral("respaldos/orvanel-")))),
+                 qPrintable(made));
+        testing::click(utility, CloseButton);
+        QVERIFY(testing::waitForAllTasksEnded());
+        addProducts(5);
+        QCOMPARE(productCount(database()), 5);
+
+        for (bool otherWindowOpen : {true, false}) {
+            startUtility();
+            QVERIFY(testing::waitForWindow(utility));
+            testing::click(utility, RestoreButton);
+            ui::Window* list = testing::waitForWindow(QString::fromLatin1(restoreWindowName));
+            QVERIFY(list);
+            QCOMPARE(list->list(BackupListControl).rowCount(), 1);
+            testing::click(QString::fromLatin1(restoreWindowName), RestoreChosenButton);
+            QVERIFY(!answered(QStringLiteral("Restaurar"), ui::ButtonYes).isEmpty());
+            QVERIFY(testing::waitForAllTasksEnded()); // the program ends
+            QVERIFY(programMustEnd());
+            QCOMPARE(productCount(database()), 5);
+
+            if (otherWindowOpen) {
+                startTask(holder, &keepLineasOpen);
+                QVERIFY(testing::waitForWindow(holder));
+            }
+            startTask(QStringLiteral("Inicio"), &restoreAtStart);
+            const QString outcome = answered(QStringLiteral("Restaurar"), ui::ButtonOk);
+            if (otherWindowOpen) {
+                QVERIFY2(outcome.startsWith(QStringLiteral("The file lineas is open on this or another station.")),
+                         qPrintable(outcome));
+                QCOMPARE(productCount(database()), 5);
+                testing::waitForWindow(holder)->post(ui::EventKind::CloseDown);
+            } else {
+                QVERIFY2(outcome.startsWith(QStringLiteral("The backup ")), qPrintable(outcome));
+            }
+            QVERIFY(testing::waitForAllTasksEnded());
+        }
+        QCOMPARE(productCount(database()), 3);
+        QCOMPARE(QDir(data_->path()).entryList({QStringLiteral("orvanel.db.antes-de-restaurar-*")}).size(), 1);
+        // Chosen once, restored once: the next start restores nothing.
+        startTask(QStringLiteral("Inicio"), &restoreAtStart);
+        QVERIFY(testing::waitForAllTasksEnded());
+        QVERIFY(!testing::waitForMessage(QStringLiteral("Restaurar"), 200));
     }
 
     void actionsApplyToMarkedRowsOrTheHighlightedOne_data() {
