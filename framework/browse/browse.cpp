@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace orv::browse {
 namespace {
@@ -70,11 +71,23 @@ bool scrollKind(ui::EventKind kind) {
 
 } // namespace
 
-ValueSource fieldSource(const store::FileDecl& file, const char* field) {
-    const store::FieldDecl* decl = &findField(file, field);
-    const char* data = fieldData(file, *decl);
+ValueSource fieldSource(FieldRef field) {
+    const store::FieldDecl* decl = &field.declaration();
+    const char* data = field.data();
     return [decl, data] { return fieldValue(*decl, data); };
 }
+
+Task<bool> BrowseHooks::event(Browse&, const ui::Event&) {
+    co_return false;
+}
+
+void BrowseHooks::primeInsert(Browse&) {}
+
+Task<> BrowseHooks::pageRebuilt(Browse&) {
+    co_return;
+}
+
+void BrowseHooks::sortOrderChanged(Browse&, int) {}
 
 struct Browse::Engine {
     Engine(Browse& owner, Procedure& procedure, const BrowseSettings& settings);
@@ -107,10 +120,12 @@ struct Browse::Engine {
     int locatorLength = 0;
     int thumb = 0;
     std::optional<settings::ListLayout> formats;
-    void* context = nullptr;
+    std::unique_ptr<BrowseHooks> hooks;
+    std::int32_t completedRequest = RequestNone;
 
     // ---- set-up -------------------------------------------------------------------------------
-    void addQueueField(const char* name);
+    const store::FieldDecl& ownField(FieldRef field) const;
+    void addQueueField(FieldRef field);
     OrderState makeOrder(const SortOrder& order);
     OrderState& active() { return orders[static_cast<std::size_t>(std::max(sortOrder, 1) - 1)]; }
     const OrderState& active() const { return orders[static_cast<std::size_t>(std::max(sortOrder, 1) - 1)]; }
@@ -180,19 +195,26 @@ struct Browse::Engine {
 
 Browse::Engine::Engine(Browse& owner, Procedure& procedure, const BrowseSettings& settings)
     : owner(owner), procedure(procedure), settings(settings), file(*settings.file),
-      window(procedure.window()), list(procedure.window().list(settings.list)), view(*settings.file) {
-    for (const char* name : settings.columns)
-        addQueueField(name);
-    for (const char* name : settings.carried)
-        addQueueField(name);
+      window(procedure.window()), list(procedure.window().list(settings.list)), view(*settings.file),
+      hooks(settings.hooks ? settings.hooks() : std::make_unique<BrowseHooks>()) {
+    for (FieldRef field : settings.columns)
+        addQueueField(field);
+    for (FieldRef field : settings.carried)
+        addQueueField(field);
     if (settings.orders.empty())
         throw std::invalid_argument("a browse needs a sort order");
     for (const SortOrder& order : settings.orders)
         orders.push_back(makeOrder(order));
 }
 
-void Browse::Engine::addQueueField(const char* name) {
-    const store::FieldDecl& field = findField(file, name);
+const store::FieldDecl& Browse::Engine::ownField(FieldRef field) const {
+    if (&field.file() != &file)
+        throw std::invalid_argument(std::string("field ") + field.name() + " is not one of " + file.label);
+    return field.declaration();
+}
+
+void Browse::Engine::addQueueField(FieldRef ref) {
+    const store::FieldDecl& field = ownField(ref);
     queue.push_back({&field, entrySize,
                      QStringLiteral("BRW%1::%2:%3")
                          .arg(settings.number)
@@ -201,15 +223,15 @@ void Browse::Engine::addQueueField(const char* name) {
 }
 
 OrderState Browse::Engine::makeOrder(const SortOrder& order) {
-    OrderState state{.settings = &order, .keyField = &findField(file, order.field)};
-    for (const char* name : order.blankOnLocate)
-        state.blanked.push_back(&findField(file, name));
+    OrderState state{.settings = &order, .keyField = &ownField(order.field)};
+    for (FieldRef field : order.blankOnLocate)
+        state.blanked.push_back(&ownField(field));
     if (order.range) {
-        const int field = fieldIndex(file, order.range->field);
-        if (order.key->components.empty() || order.key->components.front().field != field)
-            throw std::invalid_argument(std::string("range field ") + order.range->field +
-                                        " does not lead its key");
-        state.rangeField = &file.fields[static_cast<std::size_t>(field)];
+        const store::FieldDecl& field = ownField(order.range->field);
+        const auto index = static_cast<std::uint16_t>(&field - file.fields.data());
+        if (order.key->components.empty() || order.key->components.front().field != index)
+            throw std::invalid_argument(std::string("range field ") + field.name + " does not lead its key");
+        state.rangeField = &field;
         if (!order.range->resetName.isEmpty()) {
             std::shared_ptr<expr::Value> reset = state.reset;
             procedure.scope().bind(order.range->resetName, [reset] { return *reset; });
@@ -223,7 +245,7 @@ void Browse::Engine::prepare() {
     currentRow = 0;
     addToPage = true;
     if (const int select = settings.buttons.select) {
-        const bool selecting = procedure.ProcedureRequest == RequestSelect;
+        const bool selecting = procedure.request() == RequestSelect;
         window.control(select).setHidden(!selecting);
         window.control(select).setEnabled(selecting);
     }
@@ -575,8 +597,8 @@ Task<> Browse::Engine::refreshWindow() {
     // On the first refresh the key fields hold what the caller left for a selection to open on.
     if (orderChanged && previousSortOrder != 0 && active().settings->locator == LocatorKind::Incremental)
         clearLocator();
-    if (orderChanged && previousSortOrder != 0 && settings.hooks.sortOrderChanged)
-        settings.hooks.sortOrderChanged(owner, previousSortOrder);
+    if (orderChanged && previousSortOrder != 0)
+        hooks->sortOrderChanged(owner, previousSortOrder);
     const bool rebuild = orderChanged || resetFlag || forced || procedure.forceRefresh();
     if (rebuild) {
         OrderState& order = active();
@@ -586,8 +608,7 @@ Task<> Browse::Engine::refreshWindow() {
         }
         getCurrentRecord();
         co_await resetView();
-        const bool fromStart =
-            previousSortOrder == 0 ? procedure.ProcedureRequest != RequestSelect : resetFlag;
+        const bool fromStart = previousSortOrder == 0 ? procedure.request() != RequestSelect : resetFlag;
         resetFlag = false;
         if (fromStart) {
             page.clear();
@@ -605,18 +626,16 @@ Task<> Browse::Engine::refreshWindow() {
     showPage();
     forced = false;
     procedure.clearForceRefresh();
-    if (rebuild && settings.hooks.pageRebuilt)
-        co_await settings.hooks.pageRebuilt(owner);
+    if (rebuild)
+        co_await hooks->pageRebuilt(owner);
 }
 
 // ---- events ---------------------------------------------------------------------------------------
 
 Task<bool> Browse::Engine::handle(const ui::Event& event) {
-    if (settings.hooks.event) {
-        const bool handled = co_await settings.hooks.event(owner, event);
-        if (handled)
-            co_return true;
-    }
+    const bool hooked = co_await hooks->event(owner, event);
+    if (hooked)
+        co_return true;
     if (event.is(ui::EventKind::AlertKey) && event.key == ui::F8Key && formats) {
         switchFormats();
         co_return true;
@@ -727,8 +746,8 @@ Task<> Browse::Engine::thumbDrag(int position) {
 Task<> Browse::Engine::alertKey(const ui::Event& event) {
     switch (event.key) {
     case ui::MouseLeftDouble:
-        postButton(procedure.ProcedureRequest == RequestSelect ? settings.buttons.select
-                                                               : buttonFor(Action::Change));
+        postButton(procedure.request() == RequestSelect ? settings.buttons.select
+                                                        : buttonFor(Action::Change));
         break;
     case ui::InsertKey:
         postButton(buttonFor(Action::Insert));
@@ -803,7 +822,7 @@ bool Browse::Engine::actionAvailable(Action action) const {
     case Action::Delete:
         return !page.empty();
     case Action::Select:
-        return !page.empty() && procedure.ProcedureRequest == RequestSelect;
+        return !page.empty() && procedure.request() == RequestSelect;
     case Action::None:
         break;
     }
@@ -890,14 +909,14 @@ Task<> Browse::Engine::callUpdate(Action action) {
     std::int32_t request = action == Action::Change ? RequestChange : RequestDelete;
     if (action == Action::Insert) {
         store::clear(file);
-        if (settings.hooks.primeInsert)
-            settings.hooks.primeInsert(owner);
+        hooks->primeInsert(owner);
         request = RequestInsert;
     }
-    procedure.ProcedureRequest = request;
     SharedRequest = request;
     co_await settings.update();
     const bool completed = SharedResponse == ResponseCompleted;
+    if (completed)
+        completedRequest = request;
     co_await resetView();
     if (completed && action != Action::Delete) {
         co_await locate(true);
@@ -911,11 +930,8 @@ Task<> Browse::Engine::callUpdate(Action action) {
     co_await computeDistribution();
     postNewSelection();
     list.focus();
-    procedure.ProcedureRequest = procedure.entryRequest;
-    procedure.ProcedureResponse = ResponseCancelled;
     co_await refreshWindow();
-    if (settings.hooks.pageRebuilt)
-        co_await settings.hooks.pageRebuilt(owner);
+    co_await hooks->pageRebuilt(owner);
 }
 
 // The highlighted record was deleted by someone else: the page is read again around it.
@@ -936,7 +952,7 @@ Task<> Browse::Engine::select() {
 
 void Browse::Engine::closeWith(std::int32_t response) {
     getCurrentRecord();
-    procedure.ProcedureResponse = response;
+    procedure.setResponse(response);
     procedure.close();
 }
 
@@ -958,6 +974,10 @@ Task<bool> Browse::handle(const ui::Event& event) {
 void Browse::saveListFormats() {
     if (engine_->formats)
         engine_->formats->save(engine_->list.formatText());
+}
+
+std::int32_t Browse::takeCompletedRequest() {
+    return std::exchange(engine_->completedRequest, RequestNone);
 }
 
 Task<> Browse::refreshWindow() {
@@ -1091,14 +1111,6 @@ QStringList Browse::queueFieldNames() const {
 
 QString Browse::popupText() const {
     return engine_->popupText();
-}
-
-void Browse::setContext(void* context) {
-    engine_->context = context;
-}
-
-void* Browse::rawContext() const {
-    return engine_->context;
 }
 
 } // namespace orv::browse

@@ -34,6 +34,7 @@
 #include "expr/scope.h"
 #include "expr/value.h"
 #include "framework/browse/distribution.h"
+#include "framework/field_ref.h"
 #include "framework/procedure.h"
 #include "settings/list_layout.h"
 #include "store/layout.h"
@@ -66,15 +67,14 @@ enum class LocatorKind : std::uint8_t {
 // A value the browse follows from outside its file: a field of another file's record buffer, a
 // variable of the procedure. Read each time it is needed, in the running task.
 using ValueSource = expr::Getter;
-// The field `field` (name without prefix) of `file`'s record buffer; throws std::invalid_argument
-// for a name the file does not declare.
-ValueSource fieldSource(const store::FileDecl& file, const char* field);
+// The field's value as its file's record buffer holds it when read.
+ValueSource fieldSource(FieldRef field);
 
 // A child list: the key's leading field must equal a value of the parent record. Only that key
 // range is read.
 struct Range {
-    const char* field = nullptr; // the key's leading field (name without prefix)
-    ValueSource value;           // the parent value
+    FieldRef field;    // the key's leading field
+    ValueSource value; // the parent value
     // The reset field, a copy of the parent value taken when the page is rebuilt, bound under this
     // name for the filter ("BRW6::Sort1:Reset:pro:CODIGO"); empty: not bound. When the parent
     // value differs from it at a refresh, the page is rebuilt from the start of the new range.
@@ -83,16 +83,16 @@ struct Range {
 
 struct SortOrder {
     const store::KeyDecl* key = nullptr;
-    // The field the locator and the key distribution work on (name without prefix); a key
-    // distribution exists when it is a text.
-    const char* field = nullptr;
+    // The field the locator and the key distribution work on; a key distribution exists when it
+    // is a text.
+    FieldRef field;
     LocatorKind locator = LocatorKind::None;
     int locatorLength = 30; // incremental locators
     std::optional<Range> range;
     QString filter; // the filter expression text, exactly; empty: none
     // Fields blanked before each locate by value, so the page starts at the first record of what
     // was typed ("Línea y Código": INV:CODIGO).
-    std::vector<const char*> blankOnLocate;
+    std::vector<FieldRef> blankOnLocate;
 };
 
 // What a button, a popup item or a key does. The popup items and keys post an accepted event to
@@ -118,20 +118,28 @@ struct Buttons {
 
 class Browse;
 
-// Extra steps of an instance. Plain functions (or captureless lambdas); the instance's own state
-// can live behind Browse::setContext.
-struct Hooks {
+// Extra steps of an instance: a class derived from this one overrides the steps it needs and
+// keeps the instance's own state as its members. One object serves one run of the list.
+class BrowseHooks {
+public:
+    virtual ~BrowseHooks() = default;
     // Runs before the engine's handling of every event it is given; true: the instance handled
     // the event and the engine leaves it alone.
-    Task<bool> (*event)(Browse& browse, const ui::Event& event) = nullptr;
+    virtual Task<bool> event(Browse& browse, const ui::Event& event);
     // Insert: after the record buffer was cleared, before the update procedure is called.
-    void (*primeInsert)(Browse& browse) = nullptr;
+    virtual void primeInsert(Browse& browse);
     // After refresh window rebuilt the page and after each return from the update procedure
     // (totals, counts, enabling buttons).
-    Task<> (*pageRebuilt)(Browse& browse) = nullptr;
+    virtual Task<> pageRebuilt(Browse& browse);
     // When refresh window has chosen another sort order than the one before (tab colours).
-    void (*sortOrderChanged)(Browse& browse, int previous) = nullptr;
+    virtual void sortOrderChanged(Browse& browse, int previous);
 };
+
+// Makes an instance's hooks for one run of its list.
+using MakeBrowseHooks = std::function<std::unique_ptr<BrowseHooks>()>;
+template <class Hooks> MakeBrowseHooks makeHooks() {
+    return [] { return std::make_unique<Hooks>(); };
+}
 
 struct BrowseSettings {
     int number = 1; // the browse's number: the page-queue fields are named BRW<number>::PRO:CODIGO
@@ -142,15 +150,15 @@ struct BrowseSettings {
     // orders gives order 1; every tab change refreshes the list (with one order that is all it
     // does: the supplier form's invoice tab). 0: the order is fixed at 1.
     int sheet = 0;
-    std::vector<const char*> columns; // the shown fields, one per column of the list format
-    std::vector<const char*> carried; // further page-queue fields, copied back to the buffer too
+    std::vector<FieldRef> columns; // the shown fields, one per column of the list format
+    std::vector<FieldRef> carried; // further page-queue fields, copied back to the buffer too
     Buttons buttons;
     Proc (*update)() = nullptr;   // called by insert, change and delete
     std::vector<PopupItem> popup; // empty: the right mouse button shows no menu
     // Where the list formats are kept ("?Browse:1:ORIG"/"USER" or "?List:ORIG"/"USER" in the
     // procedure's section); F8 switches them. Nothing: not kept.
     std::optional<settings::ListLayoutKeys> listFormats;
-    Hooks hooks;
+    MakeBrowseHooks hooks; // nothing: the engine's own steps only
 };
 
 // A browse that is a procedure of its own.
@@ -179,9 +187,9 @@ class Browse {
 public:
     // The list lives in `procedure`'s window. Its filters are parsed in the procedure's bind scope
     // at the first refresh (the fields and the names they use must be bound by then) and the
-    // reset fields are bound there. The browse answers the procedure's request (ProcedureRequest,
-    // entryRequest) and sets its response. `settings` must outlive the browse. Throws
-    // std::invalid_argument when a field name is not the file's or a range field does not lead
+    // reset fields are bound there. The browse answers the procedure's request and sets its
+    // response. `settings` must outlive the browse. Throws
+    // std::invalid_argument when a field is not the browsed file's or a range field does not lead
     // its key.
     Browse(Procedure& procedure, const BrowseSettings& settings);
     ~Browse();
@@ -201,6 +209,11 @@ public:
 
     // Exit step: writes the list formats back where the instance keeps them.
     void saveListFormats();
+
+    // The request (RequestInsert, RequestChange, RequestDelete) the update procedure completed
+    // since the last call, the page already rebuilt after it; RequestNone when none was. A form
+    // asks after each event its child list handled.
+    std::int32_t takeCompletedRequest();
 
     // ---- engine steps, for the instances' extra steps ----------------------------------------
     // Selects the sort order and rebuilds the page when the order, the range or the force-refresh
@@ -264,12 +277,7 @@ public:
     // The right-click menu as it would open now ("|" between items, "~" before greyed ones).
     QString popupText() const;
 
-    // The instance's own state for its hooks.
-    void setContext(void* context);
-    template <class T> T& context() const { return *static_cast<T*>(rawContext()); }
-
 private:
-    void* rawContext() const;
     struct Engine;
     std::unique_ptr<Engine> engine_;
 };
