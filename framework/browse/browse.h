@@ -33,9 +33,13 @@
 
 #include "expr/scope.h"
 #include "expr/value.h"
+#include "framework/browse/actions.h"
 #include "framework/browse/distribution.h"
+#include "framework/browse/locator.h"
+#include "framework/browse/page_queue.h"
 #include "framework/field_ref.h"
 #include "framework/procedure.h"
+#include "framework/requests.h"
 #include "settings/list_layout.h"
 #include "store/layout.h"
 #include "store/store.h"
@@ -93,27 +97,6 @@ struct SortOrder {
     // Fields blanked before each locate by value, so the page starts at the first record of what
     // was typed ("Línea y Código": INV:CODIGO).
     std::vector<FieldRef> blankOnLocate;
-};
-
-// What a button, a popup item or a key does. The popup items and keys post an accepted event to
-// the button; the engine acts on that event.
-enum class Action : std::uint8_t { None, Insert, Change, Delete, Select };
-
-struct PopupItem {
-    const char* text; // "&Incorporar"; "-" is a separator line
-    Action action = Action::None;
-};
-// An item is greyed out ("~" before its text) when its action cannot run now: change and delete
-// need entries, select needs entries and a call with RequestSelect, insert always runs.
-
-// Control numbers of the buttons; 0: the instance has none.
-struct Buttons {
-    int select = 0; // shown, enabled and made the default only when called with RequestSelect
-    int insert = 0;
-    int change = 0;
-    int remove = 0;
-    int close = 0;
-    int help = 0;
 };
 
 class Browse;
@@ -278,8 +261,69 @@ public:
     QString popupText() const;
 
 private:
-    struct Engine;
-    std::unique_ptr<Engine> engine_;
+    struct Order;
+
+    const store::FieldDecl& ownField(FieldRef field) const;
+    Order makeOrder(const SortOrder& order);
+    Order& active();
+    const Order& active() const;
+    bool selecting() const;
+
+    // ---- the page and the view ----------------------------------------------------------------
+    void showPage();
+    void enableUpdateButtons(bool enabled);
+    Task<> applyOrderToView();
+    Task<> resetView();
+    Task<> viewOpenError();
+    Task<> readFailed(store::StoreError error);
+    // The page queue's fill at the list's rows, its failures reported; the rows not filled.
+    Task<int> fill(Direction direction, int rows);
+    Task<> refreshAroundRead();
+    Task<> fillAround(store::Position saved, RefreshMode mode);
+    Task<> locate(bool byPosition);
+    void updateThumb();
+    int chooseSortOrder() const;
+    void noteRangeChange();
+    void setKeyField(const QString& text);
+    QString keyFieldText() const;
+    void clearLocator();
+
+    // ---- events -------------------------------------------------------------------------------
+    Task<> newSelection(int key);
+    Task<> scroll(ui::EventKind kind);
+    Task<> lineMove(bool down);
+    Task<> thumbDrag(int position);
+    Task<> alertKey(const ui::Event& event);
+    Task<> incrementalLocator(const ui::Event& event);
+    Task<> stepLocator(const ui::Event& event);
+    void takeListPictures();
+    void switchFormats();
+    void postButton(int button);
+    Task<bool> buttonAccepted(int control);
+    Task<> callUpdate(Action action);
+    Task<> recordGone();
+    void closeWith(std::int32_t response);
+
+    Procedure& procedure_;
+    const BrowseSettings& settings_;
+    const store::FileDecl& file_;
+    ui::Window& window_;
+    ui::ListControl& list_;
+    PageQueue page_;
+    std::vector<Order> orders_;
+    Actions actions_;
+    IncrementalLocator locator_;
+    std::unique_ptr<BrowseHooks> hooks_;
+    std::optional<settings::ListLayout> formats_;
+    int sortOrder_ = 0;
+    int previousSortOrder_ = 0;
+    int thumb_ = 0;
+    std::int32_t completedRequest_ = RequestNone;
+    bool resetFlag_ = false;
+    bool newSelectionPending_ = false;
+    bool forced_ = false;
+    bool validating_ = false;
+    bool failed_ = false; // a read failed: a close is posted and nothing more is read
 };
 
 // A button of a window's bottom row (a list's select ... help, a form's OK and Cancel): 50 × 14
