@@ -9,6 +9,7 @@
 #include "profile/folders.h"
 #include "store/store.h"
 #include "tasks/task_runner.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/list_control.h"
 #include "ui/testing/ui_testing.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -75,13 +77,16 @@ browse::Browse* running = nullptr; // the browse of the open window
 
 constexpr int CloseTheFile = 9; // a posted event that takes the file away from under the list
 
-Task<bool> noteBrowse(browse::Browse& browse, const ui::Event& event) {
-    running = &browse;
-    if (!event.is(ui::EventKind::Posted) || event.value != CloseTheFile)
-        co_return false;
-    store::close(data::proveedoFile);
-    co_return true;
-}
+class NoteBrowse : public browse::BrowseHooks {
+public:
+    Task<bool> event(browse::Browse& browse, const ui::Event& event) override {
+        running = &browse;
+        if (!event.is(ui::EventKind::Posted) || event.value != CloseTheFile)
+            co_return false;
+        store::close(data::proveedoFile);
+        co_return true;
+    }
+};
 
 browse::BrowseProcedure supplierBrowse() {
     using ui::ControlKind;
@@ -118,10 +123,11 @@ browse::BrowseProcedure supplierBrowse() {
     browse::BrowseSettings& list = procedure.browse;
     list.file = &data::proveedoFile;
     list.orders = {{.key = &data::ProveedoRecord::NOMKEY,
-                    .field = "NOMBRE",
+                    .field = &data::ProveedoRecord::NOMBRE,
                     .locator = browse::LocatorKind::Incremental,
                     .locatorLength = 30}};
-    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.columns = {&data::ProveedoRecord::CODIGO, &data::ProveedoRecord::NOMBRE,
+                    &data::ProveedoRecord::CIUDAD, &data::ProveedoRecord::TLF};
     list.buttons = {.select = SelectButton,
                     .insert = InsertButton,
                     .change = ChangeButton,
@@ -134,7 +140,7 @@ browse::BrowseProcedure supplierBrowse() {
                   {"-"},
                   {"&Seleccionar", browse::Action::Select}};
     list.listFormats = settings::ListLayoutKeys::Browse;
-    list.hooks.event = &noteBrowse;
+    list.hooks = browse::makeHooks<NoteBrowse>();
     return procedure;
 }
 
@@ -153,23 +159,26 @@ QString bufferAfterCount; // FAC:NUMERO in the task's record buffer after the co
 constexpr int MoveToNextSupplier = 1;
 constexpr int CountRecords = 2;
 
-Task<bool> invoiceEvents(browse::Browse& browse, const ui::Event& event) {
-    running = &browse;
-    if (event.is(ui::EventKind::Posted) && event.value == MoveToNextSupplier) {
-        PRO.CODIGO = nextSupplier;
-        co_await browse.refreshWindow();
-        co_return true;
+class InvoiceEvents : public browse::BrowseHooks {
+public:
+    Task<bool> event(browse::Browse& browse, const ui::Event& event) override {
+        running = &browse;
+        if (event.is(ui::EventKind::Posted) && event.value == MoveToNextSupplier) {
+            PRO.CODIGO = nextSupplier;
+            co_await browse.refreshWindow();
+            co_return true;
+        }
+        if (event.is(ui::EventKind::Posted) && event.value == CountRecords) {
+            int records = 0;
+            const std::function<void()> count = [&records] { ++records; };
+            const bool read = co_await browse.forEachRecord(count);
+            counted = read ? records : -1;
+            bufferAfterCount = data::FAC.NUMERO.text();
+            co_return true;
+        }
+        co_return false;
     }
-    if (event.is(ui::EventKind::Posted) && event.value == CountRecords) {
-        int records = 0;
-        const std::function<void()> count = [&records] { ++records; };
-        const bool read = co_await browse.forEachRecord(count);
-        counted = read ? records : -1;
-        bufferAfterCount = data::FAC.NUMERO.text();
-        co_return true;
-    }
-    co_return false;
-}
+};
 
 browse::BrowseProcedure invoiceBrowse(bool filtered) {
     browse::BrowseProcedure procedure;
@@ -186,15 +195,16 @@ browse::BrowseProcedure invoiceBrowse(bool filtered) {
     list.number = 6;
     list.file = &data::facturasFile;
     list.orders = {{.key = &data::FacturasRecord::PROKEY,
-                    .field = "NUMERO",
+                    .field = &data::FacturasRecord::NUMERO,
                     .locator = browse::LocatorKind::Step,
-                    .range = browse::Range{.field = "PROVEEDOR",
-                                           .value = browse::fieldSource(data::proveedoFile, "CODIGO"),
+                    .range = browse::Range{.field = &data::FacturasRecord::PROVEEDOR,
+                                           .value = browse::fieldSource(&data::ProveedoRecord::CODIGO),
                                            .resetName = "BRW6::Sort1:Reset:pro:CODIGO"},
                     .filter = filtered ? "UPPER(fac:PROVEEDOR) = UPPER(BRW6::Sort1:Reset:pro:CODIGO)" : ""}};
-    list.columns = {"NUMERO", "FECHA", "MONTO"};
-    list.carried = {"PROVEEDOR"};
-    list.hooks.event = &invoiceEvents;
+    list.columns = {&data::FacturasRecord::NUMERO, &data::FacturasRecord::FECHA,
+                    &data::FacturasRecord::MONTO};
+    list.carried = {&data::FacturasRecord::PROVEEDOR};
+    list.hooks = browse::makeHooks<InvoiceEvents>();
     return procedure;
 }
 
@@ -221,14 +231,18 @@ browse::BrowseProcedure selectBrowse() {
     procedure.files = {&data::proveedoFile};
     browse::BrowseSettings& list = procedure.browse;
     list.file = &data::proveedoFile;
-    list.orders = {
-        {.key = &data::ProveedoRecord::CODKEY, .field = "CODIGO", .locator = browse::LocatorKind::Step},
-        {.key = &data::ProveedoRecord::NOMKEY, .field = "NOMBRE", .locator = browse::LocatorKind::Step}};
+    list.orders = {{.key = &data::ProveedoRecord::CODKEY,
+                    .field = &data::ProveedoRecord::CODIGO,
+                    .locator = browse::LocatorKind::Step},
+                   {.key = &data::ProveedoRecord::NOMKEY,
+                    .field = &data::ProveedoRecord::NOMBRE,
+                    .locator = browse::LocatorKind::Step}};
     list.sheet = SelectSheet;
-    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.columns = {&data::ProveedoRecord::CODIGO, &data::ProveedoRecord::NOMBRE,
+                    &data::ProveedoRecord::CIUDAD, &data::ProveedoRecord::TLF};
     list.buttons = {.select = 2, .close = 6};
     list.popup = {{"&Select", browse::Action::Select}};
-    list.hooks.event = &noteBrowse;
+    list.hooks = browse::makeHooks<NoteBrowse>();
     return procedure;
 }
 
@@ -309,6 +323,16 @@ void makeSuppliers(const QStringList& names) {
     store::close(file);
 }
 
+// The texts of the menu's items that can be chosen.
+QStringList enabledItems(const QMenu& menu) {
+    QStringList enabled;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            enabled.append(action->text());
+    }
+    return enabled;
+}
+
 // The open browse's window, once it has handled every event it was given.
 class Opened {
 public:
@@ -333,8 +357,7 @@ public:
     void settle() const {
         uitest::waitUntil(
             [this] { return running && running->sortOrder() != 0 && !window_->hasPendingEvent(); });
-        QTest::qWait(20);
-        uitest::waitUntil([this] { return !window_->hasPendingEvent(); });
+        uitest::waitForEventsHandled(*window_);
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
         uitest::keyClick(procedure_, List, key, modifiers);
@@ -356,6 +379,15 @@ public:
     void close() const {
         window_->post(ui::EventKind::CloseDown);
         uitest::waitForWindowClosed(procedure_);
+    }
+    // The popup once it shows; null when none came.
+    QMenu* popup() const {
+        QMenu* menu = nullptr;
+        uitest::waitUntil([&] {
+            menu = window_->clientWidget()->findChild<QMenu*>();
+            return menu && menu->isVisible();
+        });
+        return menu && menu->isVisible() ? menu : nullptr;
     }
 
 private:
@@ -401,6 +433,9 @@ class BrowseTest : public QObject {
 private slots:
     void init();
     void emptyFile();
+    void rightClickBelowTheRows_data();
+    void rightClickBelowTheRows();
+    void locatorShownUntilTheHighlightMoves();
     void fewerRecordsThanRows();
     void lineDownAtTheEnd();
     void pageUpNearTheTop();
@@ -454,17 +489,9 @@ void BrowseTest::emptyFile() {
     // The menu as it opens: only "&Incorporar" can be chosen; choosing it inserts.
     browse.window().post(
         ui::Event{.kind = ui::EventKind::NewSelection, .control = List, .key = ui::MouseRight});
-    QMenu* menu = nullptr;
-    QVERIFY(uitest::waitUntil([&] {
-        menu = browse.window().clientWidget()->findChild<QMenu*>();
-        return menu && menu->isVisible();
-    }));
-    QStringList enabled;
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && action->isEnabled())
-            enabled.append(action->text());
-    }
-    QCOMPARE(enabled, QStringList{QStringLiteral("&Incorporar")});
+    QMenu* menu = browse.popup();
+    QVERIFY(menu);
+    QCOMPARE(enabledItems(*menu), QStringList{QStringLiteral("&Incorporar")});
     menu->actions().first()->trigger();
     browse.settle();
     QCOMPARE(form.requests, std::vector<std::int32_t>{RequestInsert});
@@ -478,6 +505,37 @@ void BrowseTest::emptyFile() {
     browse.key(Qt::Key_Insert);
     QCOMPARE(browse.shown(), (QStringList{QStringLiteral("ALFA"), QStringLiteral("NUEVO")}));
     QCOMPARE(browse.highlighted(), QStringLiteral("ALFA"));
+    browse.close();
+}
+
+// A right click where no row is (an empty list, the blank area below the last row) opens the
+// popup too, with the items that cannot run greyed; the highlight stays where it was.
+void BrowseTest::rightClickBelowTheRows_data() {
+    QTest::addColumn<int>("suppliers");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("empty list") << 0 << QStringList{"&Incorporar"};
+    QTest::newRow("below three rows") << 3 << QStringList{"&Incorporar", "&Modificar", "&Eliminar"};
+}
+
+void BrowseTest::rightClickBelowTheRows() {
+    QFETCH(int, suppliers);
+    QFETCH(QStringList, enabled);
+    Environment environment;
+    makeSuppliers(spreadNames(suppliers));
+    startBrowse();
+    Opened browse;
+    const int highlighted = browse.list().choice();
+    auto* table = browse.list().widget()->findChild<QTableWidget*>();
+    QVERIFY(table);
+    QWidget* area = table->viewport();
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(area->width() / 2, area->height() - 4));
+    QMenu* menu = browse.popup();
+    QVERIFY(menu);
+    QCOMPARE(enabledItems(*menu), enabled);
+    menu->close();
+    browse.settle();
+    QCOMPARE(browse.list().choice(), highlighted);
+    QVERIFY(form.requests.empty());
     browse.close();
 }
 
@@ -640,14 +698,35 @@ void BrowseTest::incrementalLocator() {
     browse.key(Qt::Key_Backspace);
     QCOMPARE(running->locatorText(), QStringLiteral("ga"));
     QCOMPARE(browse.highlighted(), QStringLiteral("GA"));
-    // Moving the highlight within the page keeps the locator; a scroll event clears it.
-    browse.key(Qt::Key_Down);
-    QCOMPARE(browse.highlighted(), QStringLiteral("GABRIEL"));
-    QCOMPARE(running->locatorLength(), 2);
+    // A scroll event clears the locator.
     browse.key(Qt::Key_PageDown);
     QCOMPARE(running->locatorLength(), 0);
     QCOMPARE(running->locatorText(), QString());
     browse.close();
+}
+
+// The typed text shows in the status bar while the locator holds it; moving the highlight within
+// the page clears it, so that what is typed next starts a new search.
+void BrowseTest::locatorShownUntilTheHighlightMoves() {
+    Environment environment;
+    makeSuppliers({"ALVAREZ", "BLANCO", "CARLOS", "CASTRO", "DANIEL", "DAVID", "ELENA"});
+    QStatusBar status;
+    ui::setFrameStatusBar(&status);
+    startBrowse();
+    Opened browse;
+    browse.key(Qt::Key_Home);
+    browse.type(QStringLiteral("c"));
+    QCOMPARE(browse.highlighted(), QStringLiteral("CARLOS"));
+    QCOMPARE(status.currentMessage(), QStringLiteral("c"));
+    browse.key(Qt::Key_Down);
+    QCOMPARE(browse.highlighted(), QStringLiteral("CASTRO"));
+    QCOMPARE(running->locatorText(), QString());
+    QCOMPARE(status.currentMessage(), QString());
+    browse.type(QStringLiteral("d"));
+    QCOMPARE(running->locatorText(), QStringLiteral("d"));
+    QCOMPARE(browse.highlighted(), QStringLiteral("DANIEL"));
+    browse.close();
+    ui::setFrameStatusBar(nullptr);
 }
 
 void BrowseTest::thumbDrag_data() {

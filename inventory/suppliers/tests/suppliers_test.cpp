@@ -121,6 +121,13 @@ QStringList listColumn(const QString& procedure, int list, int column) {
     return cells;
 }
 
+// The browse's window is open and its list shows `rows` suppliers.
+bool browseShows(int rows) {
+    return testing::waitForWindow(browseWindow) && testing::waitUntil([rows] {
+               return listColumn(browseWindow, proveedores::List, 2).size() == rows;
+           });
+}
+
 } // namespace
 
 class SuppliersTest : public QObject {
@@ -209,9 +216,7 @@ private slots:
         FormEnvironment world;
         createSuppliers({acme, beta});
         const TaskId task = startBrowse();
-        QVERIFY(testing::waitForWindow(browseWindow));
-        QVERIFY(
-            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        QVERIFY(browseShows(2));
         testing::click(browseWindow, proveedores::ChangeButton);
         ui::Window* window = waitForForm();
         QVERIFY(window);
@@ -303,9 +308,7 @@ private slots:
         FormEnvironment world;
         createSuppliers({acme, beta});
         const TaskId task = startBrowse();
-        QVERIFY(testing::waitForWindow(browseWindow));
-        QVERIFY(
-            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        QVERIFY(browseShows(2));
         testing::click(browseWindow, proveedores::DeleteButton);
         QVERIFY(testing::waitForMessage("Confirm Delete"));
         QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
@@ -325,6 +328,60 @@ private slots:
         QCOMPARE(suppliers(), std::vector<Supplier>{beta});
         testing::click(browseWindow, proveedores::CloseButton);
         QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Change or delete on a row another station deleted since the page was read: the browse says
+    // why (35 or 17, with the read's error) without calling the form, and the page loses the row.
+    void actionOnARowAnotherStationDeleted_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("change")
+            << int(proveedores::ChangeButton) << "Record Retrieval Error"
+            << "Error: (Record Not Found (35)) attempting to access a record from the proveedo "
+               "file.  Returning to previous window.";
+        QTest::newRow("delete")
+            << int(proveedores::DeleteButton) << "Delete Operation Error"
+            << "An error (Record Not Found (35)) was experienced when attempting to delete a "
+               "record from the file proveedo.";
+    }
+
+    void actionOnARowAnotherStationDeleted() {
+        QFETCH(int, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        const TaskId task = startBrowse();
+        QVERIFY(browseShows(2));
+        QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
+        testing::click(browseWindow, button);
+        QCOMPARE(answerMessage(caption, ui::ButtonOk), shown(text));
+        QVERIFY(testing::waitUntil(
+            [] { return listColumn(browseWindow, proveedores::List, 2) == QStringList{"BETA"}; }));
+        QVERIFY(!ui::findWindow(formWindow));
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Changing in the form a record another station deleted: message 35 says it is gone, and the
+    // form leaves without writing.
+    void changeOfARecordAnotherStationDeleted() {
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
+        retype(formWindow, updateproveedo::Dir1, "Otra 7");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(
+            answerMessage("Record Retrieval Error", ui::ButtonOk),
+            shown("Error: (Record Not Found (35)) attempting to access a record from the proveedo file.  "
+                  "Returning to previous window."));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+        QCOMPARE(suppliers(), std::vector<Supplier>{beta});
     }
 
     // The delete request asks message 32 without showing the form; a supplier with invoices is
@@ -444,9 +501,10 @@ private slots:
         createInvoices({{"F1", "P1", 80000, "10.00"}, {"F2", "", 80001, "5.00"}});
         FormCall call{.request = RequestInsert, .start = {"P5", "NUEVO"}};
         const TaskId task = startFormCall(call);
-        QVERIFY(waitForForm());
+        ui::Window* window = waitForForm();
+        QVERIFY(window);
         chooseTab(formWindow, updateproveedo::Sheet, 2);
-        QTest::qWait(100);
+        QVERIFY(testing::waitForEventsHandled(*window));
         QCOMPARE(listColumn(formWindow, updateproveedo::Invoices, 1), QStringList());
         testing::click(formWindow, updateproveedo::CancelButton);
         QVERIFY(waitForTaskEnd(task));
@@ -469,9 +527,9 @@ private slots:
         testing::control(formWindow, updateproveedo::Nombre).focus();
         testing::keyClick(formWindow, updateproveedo::Nombre, Qt::Key_Escape);
         QVERIFY(testing::waitUntil([window] { return window->focusedControl() == updateproveedo::Codigo; }));
-        QTest::qWait(100);
+        QVERIFY(testing::waitForEventsHandled(*window));
         QVERIFY(ui::findWindow(formWindow));
-        QVERIFY(!testing::waitForMessage({}, 50));
+        QVERIFY(!testing::waitForMessage({}, 0));
         testing::click(formWindow, updateproveedo::CancelButton);
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(call.response, ResponseCancelled);
