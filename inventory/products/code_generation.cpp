@@ -1,10 +1,8 @@
 #include "inventory/products/code_generation.h"
 
 #include "data/inventar.h"
-#include "values/cp1252.h"
-
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace orv::inventory {
 namespace {
@@ -14,10 +12,10 @@ using store::ErrorCode;
 
 constexpr qsizetype CodeWidth = sizeof(INV.CODIGO);
 constexpr std::int64_t Step = 10;
-// A cursor on INV:CODKEY reads on at most this many codes to reach the next candidate before it is
-// positioned afresh: in a run of generated codes the next candidate lies a few codes further on,
-// where a new positioning would cost as much as several reads.
-constexpr int ReadOnLimit = 24;
+// The code key is read on past at most this many other codes to reach the next candidate before
+// it is read afresh from the candidate: in a run of generated codes the next candidate lies a few
+// codes further on, where reading from it again costs as much as many codes read on.
+constexpr int ReadOnLimit = 64;
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -30,65 +28,59 @@ std::int64_t powerOfTen(int places) {
     return power;
 }
 
-CodeNumber nextCandidate(CodeNumber number) {
-    number.units += Step * powerOfTen(number.places);
-    return number;
-}
-
-// The code as INV:CODKEY orders it: upper-cased Windows-1252, blank-padded to the field.
-std::string keyText(QStringView code) {
-    std::string key = upper1252(toCp1252(code));
-    key.resize(CodeWidth, ' ');
-    return key;
-}
-
-// Reads INV:CODKEY in key order to tell which candidate codes are taken. Candidates mostly come in
-// key order, so each is found by reading on from the last one; one that lies behind the cursor or
-// too far ahead of it is found by positioning the key at it.
-class CodeKeyCursor {
+// The candidates number + 10, + 20, … walked along INV:CODKEY's stored values: each candidate is
+// taken when the key holds it. Candidates mostly come in key order, so one reading of the key
+// serves a run of them; one that lies behind the values read, or too far ahead, is read from
+// afresh.
+class CandidateWalk {
 public:
-    CodeKeyCursor() { store::sendOption(data::inventarFile, QStringLiteral("QUICKSCAN=on")); }
-    ~CodeKeyCursor() { store::sendOption(data::inventarFile, QStringLiteral("QUICKSCAN=off")); }
-    CodeKeyCursor(const CodeKeyCursor&) = delete;
-    CodeKeyCursor& operator=(const CodeKeyCursor&) = delete;
+    explicit CandidateWalk(CodeNumber start) : number_(start) { advance(); }
 
-    // Whether a product has the code; nullopt when a read failed.
-    std::optional<bool> holds(const QString& code) {
-        const std::string key = keyText(code);
-        if (!positioned_ || key < current_ || !readOnTo(key)) {
-            if (!seek(code))
-                return std::nullopt;
-        }
-        return !atEnd_ && current_ == key;
+    // Reads the key from the current candidate on. `ended`: the current candidate is free or the
+    // candidates outgrew the code; otherwise the key is to be read again from the candidate.
+    store::ErrorCode readKey(bool& ended) {
+        INV.CODIGO = candidate_;
+        restart_ = false;
+        readOn_ = 0;
+        const store::ErrorCode read = store::scanKeyValues(
+            data::InventarRecord::CODKEY, [this](std::string_view value) { return visit(value); });
+        ended = !restart_; // at the key's end the candidate is free
+        return read;
     }
+    bool outgrown() const { return outgrown_; }
+    // The free code; blank when the candidates outgrew the code's width.
+    QString code() const { return outgrown_ ? QString() : candidate_; }
 
 private:
-    // Reads on while the cursor is below `key`; false when the limit was reached first.
-    bool readOnTo(const std::string& key) {
-        for (int read = 0; !atEnd_ && current_ < key; ++read) {
-            if (read == ReadOnLimit || !readNext())
-                return false;
+    bool visit(std::string_view value) {
+        if (value < candidateKey_) {
+            restart_ = ++readOn_ > ReadOnLimit;
+            return !restart_;
         }
-        return true;
+        if (value > candidateKey_)
+            return false; // free
+        advance();
+        if (outgrown_)
+            return false;
+        readOn_ = 0;
+        restart_ = candidateKey_ < value;
+        return !restart_;
     }
 
-    bool seek(const QString& code) {
-        INV.CODIGO = code;
-        positioned_ = store::setToValue(data::InventarRecord::CODKEY) == ErrorCode::None && readNext();
-        return positioned_;
+    void advance() {
+        number_.units += Step * powerOfTen(number_.places);
+        candidate_ = codeNumeral(number_);
+        outgrown_ = candidate_.size() > CodeWidth;
+        INV.CODIGO = candidate_;
+        candidateKey_ = store::keyValue(data::InventarRecord::CODKEY).value_or(store::KeyValue());
     }
 
-    bool readNext() {
-        const ErrorCode read = store::next(data::inventarFile);
-        atEnd_ = read == ErrorCode::RecordNotAvailable;
-        if (read == ErrorCode::None)
-            current_ = upper1252(INV.CODIGO.raw());
-        return read == ErrorCode::None || atEnd_;
-    }
-
-    bool positioned_ = false;
-    bool atEnd_ = false;
-    std::string current_;
+    CodeNumber number_;
+    QString candidate_;
+    store::KeyValue candidateKey_;
+    bool outgrown_ = false;
+    bool restart_ = false;
+    int readOn_ = 0;
 };
 
 // The first product at or after the description in INV:DESKEY order; a blank code when there is
@@ -144,17 +136,12 @@ GeneratedCode freeCode(const QString& description) {
     const std::optional<QString> start = startingCode(description);
     if (!start)
         return {{}, store::errorCode()};
-    CodeKeyCursor cursor;
-    for (CodeNumber number = nextCandidate(codeNumber(*start));; number = nextCandidate(number)) {
-        const QString code = codeNumeral(number);
-        if (code.size() > CodeWidth)
-            return {};
-        const std::optional<bool> taken = cursor.holds(code);
-        if (!taken)
+    CandidateWalk walk(codeNumber(*start));
+    for (bool ended = walk.outgrown(); !ended;) {
+        if (walk.readKey(ended) != ErrorCode::None)
             return {{}, store::errorCode()};
-        if (!*taken)
-            return {code};
     }
+    return {walk.code()};
 }
 
 store::ErrorCode generateCode() {

@@ -83,8 +83,13 @@ private slots:
 
     void postsProductAndRecord() {
         QCOMPARE(postAdjustment(typed("C1", 5, "12.50")), PostingResult::Posted);
-        const Product expected{.codigo = "C1", .descripcion = "CAFE MOLIDO", .existencia = 5, .pvp = "12.50",
-                               .cto = "6.00", .bspvp = "70.00", .bscto = "42.00"};
+        const Product expected{.codigo = "C1",
+                               .descripcion = "CAFE MOLIDO",
+                               .existencia = 5,
+                               .pvp = "12.50",
+                               .cto = "6.00",
+                               .bspvp = "70.00",
+                               .bscto = "42.00"};
         QCOMPARE(test::product("C1"), expected);
         const std::vector<AdjustmentRecord> expectedRecords{
             {"C1", "CAFE MOLIDO", Date, Time, 1, 7, 5, 1, "12.50", "6.00", "70.00", "42.00"}};
@@ -148,7 +153,8 @@ private slots:
     // Another station holds a frame on the database: nothing is written.
     void frameNotHad() {
         const Adjustment adjustment = typed("C1", 5, "12.50");
-        form::test::Station holder({QStringLiteral("hold"), QStringLiteral("inventar"), QStringLiteral("3500")});
+        form::test::Station holder(
+            {QStringLiteral("hold"), QStringLiteral("inventar"), QStringLiteral("3500")});
         QVERIFY(holder.held());
         QCOMPARE(postAdjustment(adjustment), PostingResult::FrameFailed);
         QCOMPARE(store::errorCode(), store::ErrorCode::FileLocked);

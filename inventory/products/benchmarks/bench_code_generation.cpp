@@ -58,9 +58,8 @@ QString descriptionOfCode10(std::int64_t) {
     return INV.DESCRIPCION.text();
 }
 
-const Start starts[] = {{"lowest", lowestDescription},
-                        {"middle", middleDescription},
-                        {"code10", descriptionOfCode10}};
+const Start starts[] = {
+    {"lowest", lowestDescription}, {"middle", middleDescription}, {"code10", descriptionOfCode10}};
 
 struct OpenFile {
     explicit OpenFile(std::int64_t products) : products(products) {
@@ -97,12 +96,14 @@ void freeCodeSearch(benchmark::State& state, const Start* start) {
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
     qputenv("ORVANEL_CONFIG_DIR", configuration.path().toUtf8());
-    dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/bench_products_data");
+    dataFolder =
+        QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/bench_products_data");
     bench::prepareFiles(dataFolder, Sizes);
     QCoreApplication application(argc, argv);
     for (std::int64_t products : Sizes) {
         for (const Start& start : starts)
-            benchmark::RegisterBenchmark((std::string("freeCode/") + start.name).c_str(), freeCodeSearch, &start)
+            benchmark::RegisterBenchmark((std::string("freeCode/") + start.name).c_str(), freeCodeSearch,
+                                         &start)
                 ->Arg(products)
                 ->Unit(benchmark::kMillisecond);
     }

@@ -22,28 +22,30 @@ namespace {
 using data::INV;
 
 const std::array<const char*, LineCount> lineNames{
-    "VIVERES",   "CHARCUTERIA", "LACTEOS",    "BEBIDAS",    "LICORES",    "LIMPIEZA",   "PERFUMERIA",
-    "FERRETERIA", "PAPELERIA",  "JUGUETERIA", "FARMACIA",   "PANADERIA",  "CARNICERIA", "FRUTERIA",
-    "CONGELADOS", "MASCOTAS",   "HOGAR",      "COCINA",     "BAZAR",      "ELECTRICOS", "PLOMERIA",
-    "PINTURAS",   "JARDIN",     "AUTOMOTRIZ", "DEPORTES",   "CALZADO",    "ROPA",       "BEBES",
-    "ENLATADOS",  "GRANOS",     "PASTAS",     "ACEITES",    "SALSAS",     "DULCES",     "GALLETAS",
-    "CEREALES",   "CAFE",       "TE",         "SNACKS",     "HIGIENE",    "DESECHABLES", "PILAS",
-    "BOMBILLOS",  "CERRAJERIA", "TORNILLERIA", "HERRAMIENTAS", "VIDRIOS", "PLASTICOS", "TEXTILES", "VARIOS"};
+    "VIVERES",    "CHARCUTERIA", "LACTEOS",     "BEBIDAS",      "LICORES",   "LIMPIEZA",    "PERFUMERIA",
+    "FERRETERIA", "PAPELERIA",   "JUGUETERIA",  "FARMACIA",     "PANADERIA", "CARNICERIA",  "FRUTERIA",
+    "CONGELADOS", "MASCOTAS",    "HOGAR",       "COCINA",       "BAZAR",     "ELECTRICOS",  "PLOMERIA",
+    "PINTURAS",   "JARDIN",      "AUTOMOTRIZ",  "DEPORTES",     "CALZADO",   "ROPA",        "BEBES",
+    "ENLATADOS",  "GRANOS",      "PASTAS",      "ACEITES",      "SALSAS",    "DULCES",      "GALLETAS",
+    "CEREALES",   "CAFE",        "TE",          "SNACKS",       "HIGIENE",   "DESECHABLES", "PILAS",
+    "BOMBILLOS",  "CERRAJERIA",  "TORNILLERIA", "HERRAMIENTAS", "VIDRIOS",   "PLASTICOS",   "TEXTILES",
+    "VARIOS"};
 
 const std::array<const char*, 40> nouns{
-    "ARROZ",  "HARINA",   "AZUCAR",  "CAFE",    "LECHE",    "QUESO",   "JAMON",     "ACEITE",
-    "JABON",  "CLORO",    "CHAMPU",  "CREMA",   "GALLETA",  "PASTA",   "SALSA",     "ATUN",
-    "SARDINA", "MAYONESA", "MARGARINA", "REFRESCO", "JUGO",  "AGUA",    "CERVEZA",   "RON",
-    "VELA",   "FOSFORO",  "PILA",    "BOMBILLO", "TORNILLO", "CLAVO",   "BROCHA",    "PINTURA",
-    "CUADERNO", "LAPIZ",  "BORRADOR", "PAPEL",  "SERVILLETA", "VASO", "PLATO",     "CUCHARA"};
+    "ARROZ",    "HARINA",   "AZUCAR",    "CAFE",     "LECHE",      "QUESO", "JAMON",   "ACEITE",
+    "JABON",    "CLORO",    "CHAMPU",    "CREMA",    "GALLETA",    "PASTA", "SALSA",   "ATUN",
+    "SARDINA",  "MAYONESA", "MARGARINA", "REFRESCO", "JUGO",       "AGUA",  "CERVEZA", "RON",
+    "VELA",     "FOSFORO",  "PILA",      "BOMBILLO", "TORNILLO",   "CLAVO", "BROCHA",  "PINTURA",
+    "CUADERNO", "LAPIZ",    "BORRADOR",  "PAPEL",    "SERVILLETA", "VASO",  "PLATO",   "CUCHARA"};
 
 const std::array<const char*, 24> brands{
-    "PAN",     "MARY",    "POLAR",   "PLUMROSE", "MAVESA", "NESTLE",   "COLGATE", "PALMOLIVE",
-    "LAS LLAVES", "ALPINA", "FLEX",  "NATULAC",  "PEPSI",  "REGINA",   "SANTA ROSA", "KRAFT",
-    "EVEREADY", "SYLVANIA", "TRUPER", "MONTANA", "NORMA",  "MONGOL",   "ROSAL",   "CAMPESTRE"};
+    "PAN",        "MARY",     "POLAR",  "PLUMROSE", "MAVESA", "NESTLE", "COLGATE",    "PALMOLIVE",
+    "LAS LLAVES", "ALPINA",   "FLEX",   "NATULAC",  "PEPSI",  "REGINA", "SANTA ROSA", "KRAFT",
+    "EVEREADY",   "SYLVANIA", "TRUPER", "MONTANA",  "NORMA",  "MONGOL", "ROSAL",      "CAMPESTRE"};
 
-const std::array<const char*, 16> sizes{"1 KG", "500 G",  "250 G", "2 LT",   "1 LT",  "355 ML", "12 UND", "6 UND",
-                                        "3/4",  "1/2 LT", "GRANDE", "MEDIANO", "PEQ.", "X 24", "X 100", "FAMILIAR"};
+const std::array<const char*, 16> sizes{"1 KG",   "500 G", "250 G", "2 LT",    "1 LT",   "355 ML",
+                                        "12 UND", "6 UND", "3/4",   "1/2 LT",  "GRANDE", "MEDIANO",
+                                        "PEQ.",   "X 24",  "X 100", "FAMILIAR"};
 
 template <class Words> const char* pick(const Words& words, std::mt19937_64& random) {
     return words[random() % words.size()];
@@ -103,7 +105,8 @@ void buildProducts(std::int64_t products, std::mt19937_64& random) {
         INV.DESCRIPCION = randomDescription(random);
         INV.LINEA = lineCode(static_cast<int>(random() % LineCount));
         INV.PROVEEDOR = supplierCode(static_cast<int>(random() % SupplierCount));
-        INV.UBICACION = QStringLiteral("%1-%2").arg(QChar(u'A' + static_cast<int>(random() % 20))).arg(random() % 10);
+        INV.UBICACION =
+            QStringLiteral("%1-%2").arg(QChar(u'A' + static_cast<int>(random() % 20))).arg(random() % 10);
         INV.EXISTENCIA = static_cast<std::int16_t>(random() % 200);
         INV.PVP = Decimal::fromUnits(static_cast<std::int64_t>(100 + random() % 99900), 2);
         INV.CTO = Decimal::fromUnits(static_cast<std::int64_t>(50 + random() % 50000), 2);
