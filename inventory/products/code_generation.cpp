@@ -1,6 +1,9 @@
 #include "inventory/products/code_generation.h"
 
 #include "data/inventar.h"
+#include <QByteArray>
+
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -145,11 +148,11 @@ GeneratedCode freeCode(const QString& description) {
 }
 
 store::ErrorCode generateCode() {
-    const QString description = INV.DESCRIPCION.text();
-    const GeneratedCode generated = freeCode(description);
+    const QByteArray typed(reinterpret_cast<const char*>(&INV), sizeof INV);
+    const GeneratedCode generated = freeCode(INV.DESCRIPCION.text());
     store::clear(data::inventarFile);
+    std::memcpy(&INV, typed.constData(), sizeof INV);
     INV.CODIGO = generated.code;
-    INV.DESCRIPCION = description;
     return generated.error;
 }
 

@@ -37,8 +37,9 @@ struct GeneratedCode {
 // The record buffer is left holding whatever was read last.
 GeneratedCode freeCode(const QString& description);
 
-// The product form's step: the record buffer (memo too) cleared but for INV:DESCRIPCION, and
-// INV:CODIGO set to the free code.
+// The product form's step: INV:CODIGO set to the free code for INV:DESCRIPCION. The rest of the
+// record buffer (memo too) is given back as it was, so that a line or supplier primed for the new
+// product stays; the buffer holds no current record afterwards.
 store::ErrorCode generateCode();
 
 } // namespace orv::inventory

@@ -45,6 +45,12 @@ ui::ControlLayout tabFoot(ui::ControlLayout control, int tabNumber) {
     return control;
 }
 
+ui::ControlLayout rangeButton(int number, const char* text) {
+    ui::ControlLayout button = browse::bottomButton(number, 4, 150, text);
+    button.at.width = 84;
+    return button;
+}
+
 ui::WindowLayout inventarioWindow() {
     using namespace inventario;
     ui::ControlLayout close = browse::bottomButton(CloseButton, 316, 196, "&Cerrar");
@@ -75,8 +81,8 @@ ui::WindowLayout inventarioWindow() {
                      .tip = "Descripción",
                      .status = "Descripción"},
                     DescriptionTab),
-            tabFoot(browse::bottomButton(SelectLineButton, 4, 150, "Seleccione &Línea"), LineDescriptionTab),
-            tabFoot(browse::bottomButton(SelectSupplierButton, 4, 150, "Seleccione &Proveedor"), SupplierTab),
+            tabFoot(rangeButton(SelectLineButton, "Seleccione &Línea"), LineDescriptionTab),
+            tabFoot(rangeButton(SelectSupplierButton, "Seleccione &Proveedor"), SupplierTab),
             browse::bottomButton(SelectButton, 4, 196, "&Seleccionar"),
             browse::bottomButton(InsertButton, 56, 196, "&Incorporar"),
             browse::bottomButton(ChangeButton, 108, 196, "&Modificar"),

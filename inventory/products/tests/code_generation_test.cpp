@@ -135,24 +135,22 @@ private slots:
         store::close(data::inventarFile);
     }
 
-    // Only the description is kept: the rest of the record and the memo start blank, and the file
-    // is left as it was.
-    void generateCodeKeepsOnlyTheDescription() {
+    // The record as typed and primed stays, with the code set; the file is left as it was.
+    void generateCodeKeepsTheTypedRecord() {
         test::createProducts(productsCoded({"35"}));
         QCOMPARE(store::open(data::inventarFile), store::ErrorCode::None);
-        test::putProductInBuffer({.codigo = "",
-                                  .descripcion = "P000",
-                                  .linea = "LIN",
-                                  .existencia = 4,
-                                  .pvp = "2.50",
-                                  .descext = "largo"});
+        const Product typed{.descripcion = "P000",
+                            .linea = "LIN",
+                            .proveedor = "PRO",
+                            .pvp = "0.00",
+                            .cto = "0.00",
+                            .bspvp = "0.00",
+                            .bscto = "0.00",
+                            .descext = "largo"};
+        test::putProductInBuffer(typed);
         QCOMPARE(generateCode(), store::ErrorCode::None);
-        const Product expected{.codigo = "45",
-                               .descripcion = "P000",
-                               .pvp = "0.00",
-                               .cto = "0.00",
-                               .bspvp = "0.00",
-                               .bscto = "0.00"};
+        Product expected = typed;
+        expected.codigo = "45";
         QCOMPARE(test::productInBuffer(), expected);
         QCOMPARE(store::recordId(data::inventarFile), 0);
         QCOMPARE(store::records(data::inventarFile), 1);
