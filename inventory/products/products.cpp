@@ -469,7 +469,7 @@ form::FormSettings makeUpdateinventar() {
                        {Ubicacion, "UBICACION"},
                        {Optimo, "OPTIMO"},
                        {PermitePvp, "PERMITEPVP"},
-                       {Troquelado, "TROQUELADO", false, "Si", "No"},
+                       {Troquelado, "TROQUELADO", false, "Si", ""},
                        {ListaPrecio, "LISTAPRECIO"},
                        {Vencimiento, "VENCIMIENTO"},
                        {Etiquetas, "ETIQUETAS"},
