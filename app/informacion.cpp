@@ -163,9 +163,6 @@ void centreOver(ui::Window& progress, const ui::Window& viewer) {
 
 class InformacionProcedure : public Procedure {
 public:
-    InformacionProcedure() : Procedure(QStringLiteral("Informacion"), informacionLayout()) {}
-    ~InformacionProcedure() override { returnStep(); }
-
     // Loads each document whose name differs from the one last loaded into its list.
     Task<> refreshDocuments() {
         for (std::size_t index = 0; index < documents.size(); ++index) {
@@ -186,6 +183,8 @@ public:
     }
 
 protected:
+    InformacionProcedure() : Procedure(QStringLiteral("Informacion"), informacionLayout()) {}
+
     Task<> firstRefresh() override { co_await refreshDocuments(); }
     // The text of the first tab, ready for the arrow and page keys.
     int firstControl() const override { return LicenceList; }
@@ -265,7 +264,7 @@ private:
 
 Proc Informacion() {
     using namespace app;
-    InformacionProcedure procedure;
+    Running<InformacionProcedure> procedure;
     co_await procedure.enter();
     for (;;) {
         const ui::Event event = co_await procedure.nextEvent();

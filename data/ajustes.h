@@ -60,5 +60,6 @@ static_assert(sizeof(AjustesRecord) == 171);
 
 extern AjustesRecord AJU;
 extern const store::FileDecl ajustesFile;
+template <> struct RecordFile<AjustesRecord> { static constexpr const store::FileDecl& file = ajustesFile; };
 
 } // namespace orv::data

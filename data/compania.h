@@ -108,5 +108,8 @@ static_assert(sizeof(CompaniaRecord) == 492 + 1024);
 
 extern CompaniaRecord COM;
 extern const store::FileDecl companiaFile;
+template <> struct RecordFile<CompaniaRecord> {
+    static constexpr const store::FileDecl& file = companiaFile;
+};
 
 } // namespace orv::data

@@ -42,5 +42,6 @@ static_assert(sizeof(ComprasRecord) == 109);
 
 extern ComprasRecord CPR;
 extern const store::FileDecl comprasFile;
+template <> struct RecordFile<ComprasRecord> { static constexpr const store::FileDecl& file = comprasFile; };
 
 } // namespace orv::data

@@ -60,5 +60,6 @@ static_assert(sizeof(ControlRecord) == 126);
 
 extern ControlRecord CON;
 extern const store::FileDecl controlFile;
+template <> struct RecordFile<ControlRecord> { static constexpr const store::FileDecl& file = controlFile; };
 
 } // namespace orv::data

@@ -98,5 +98,8 @@ static_assert(sizeof(CuadreveRecord) == 168 + 256);
 
 extern CuadreveRecord CVV;
 extern const store::FileDecl cuadreveFile;
+template <> struct RecordFile<CuadreveRecord> {
+    static constexpr const store::FileDecl& file = cuadreveFile;
+};
 
 } // namespace orv::data

@@ -106,5 +106,6 @@ static_assert(sizeof(DefaultRecord) == 290);
 
 extern DefaultRecord DEF;
 extern const store::FileDecl defaultFile;
+template <> struct RecordFile<DefaultRecord> { static constexpr const store::FileDecl& file = defaultFile; };
 
 } // namespace orv::data

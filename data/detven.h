@@ -79,5 +79,6 @@ static_assert(sizeof(DetvenRecord) == 165);
 
 extern DetvenRecord DVT;
 extern const store::FileDecl detvenFile;
+template <> struct RecordFile<DetvenRecord> { static constexpr const store::FileDecl& file = detvenFile; };
 
 } // namespace orv::data

@@ -69,5 +69,8 @@ static_assert(sizeof(FacitemsRecord) == 189);
 
 extern FacitemsRecord FFD;
 extern const store::FileDecl facitemsFile;
+template <> struct RecordFile<FacitemsRecord> {
+    static constexpr const store::FileDecl& file = facitemsFile;
+};
 
 } // namespace orv::data

@@ -67,5 +67,8 @@ static_assert(sizeof(FacturasRecord) == 249);
 
 extern FacturasRecord FAC;
 extern const store::FileDecl facturasFile;
+template <> struct RecordFile<FacturasRecord> {
+    static constexpr const store::FileDecl& file = facturasFile;
+};
 
 } // namespace orv::data

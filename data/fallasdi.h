@@ -27,5 +27,8 @@ static_assert(sizeof(FallasdiRecord) == 60);
 
 extern FallasdiRecord FAL;
 extern const store::FileDecl fallasdiFile;
+template <> struct RecordFile<FallasdiRecord> {
+    static constexpr const store::FileDecl& file = fallasdiFile;
+};
 
 } // namespace orv::data

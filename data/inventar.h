@@ -109,5 +109,8 @@ static_assert(sizeof(InventarRecord) == 322 + 512);
 
 extern InventarRecord INV;
 extern const store::FileDecl inventarFile;
+template <> struct RecordFile<InventarRecord> {
+    static constexpr const store::FileDecl& file = inventarFile;
+};
 
 } // namespace orv::data

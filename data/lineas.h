@@ -29,5 +29,6 @@ static_assert(sizeof(LineasRecord) == 64);
 
 extern LineasRecord LIN;
 extern const store::FileDecl lineasFile;
+template <> struct RecordFile<LineasRecord> { static constexpr const store::FileDecl& file = lineasFile; };
 
 } // namespace orv::data

@@ -53,5 +53,8 @@ static_assert(sizeof(ProveedoRecord) == 212);
 
 extern ProveedoRecord PRO;
 extern const store::FileDecl proveedoFile;
+template <> struct RecordFile<ProveedoRecord> {
+    static constexpr const store::FileDecl& file = proveedoFile;
+};
 
 } // namespace orv::data

@@ -14,3 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
+
+namespace orv::data {
+
+// The file whose record buffer a record type describes: RecordFile<ProveedoRecord>::file is
+// proveedoFile. Specialised beside each record type of a used file, so that a field named by its
+// member (&ProveedoRecord::CODIGO) knows its file at compile time.
+template <class Record> struct RecordFile;
+
+} // namespace orv::data

@@ -59,5 +59,6 @@ static_assert(sizeof(StainvRecord) == 1199);
 
 extern StainvRecord STA;
 extern const store::FileDecl stainvFile;
+template <> struct RecordFile<StainvRecord> { static constexpr const store::FileDecl& file = stainvFile; };
 
 } // namespace orv::data

@@ -50,5 +50,6 @@ static_assert(sizeof(TransaRecord) == 139);
 
 extern TransaRecord TRA;
 extern const store::FileDecl transaFile;
+template <> struct RecordFile<TransaRecord> { static constexpr const store::FileDecl& file = transaFile; };
 
 } // namespace orv::data

@@ -101,5 +101,6 @@ static_assert(sizeof(VentaRecord) == 258);
 
 extern VentaRecord VTA;
 extern const store::FileDecl ventaFile;
+template <> struct RecordFile<VentaRecord> { static constexpr const store::FileDecl& file = ventaFile; };
 
 } // namespace orv::data

@@ -32,5 +32,6 @@ static_assert(sizeof(VtacpraRecord) == 45);
 
 extern VtacpraRecord VCP;
 extern const store::FileDecl vtacpraFile;
+template <> struct RecordFile<VtacpraRecord> { static constexpr const store::FileDecl& file = vtacpraFile; };
 
 } // namespace orv::data

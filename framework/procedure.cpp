@@ -6,6 +6,8 @@
 #include "ui/keys.h"
 #include "ui/wait_cursor.h"
 
+#include <utility>
+
 namespace orv {
 namespace {
 
@@ -24,10 +26,7 @@ Procedure::Procedure(const QString& name, const ui::WindowLayout& layout,
     scope_ = std::make_unique<expr::Scope>(outerScope_);
     scopes.innermost = scope_.get();
 
-    ProcedureRequest = SharedRequest;
-    entryRequest = SharedRequest;
-    ProcedureResponse = ResponseCancelled;
-    forceRefresh_ = false;
+    request_ = SharedRequest;
     SharedRequest = RequestNone;
     SharedResponse = 0;
 
@@ -59,9 +58,20 @@ Task<> Procedure::enter() {
 }
 
 Task<ui::Event> Procedure::nextEvent() {
-    ui::Event event = co_await window_.nextEvent();
-    co_await handleCommon(event);
-    co_return event;
+    for (;;) {
+        ui::Event event = co_await window_.nextEvent();
+        const bool ignored = confirmsRefusedEntry(event);
+        co_await handleCommon(event);
+        if (!ignored)
+            co_return event;
+    }
+}
+
+bool Procedure::confirmsRefusedEntry(const ui::Event& event) {
+    if (event.is(ui::EventKind::Selected))
+        return false;
+    const bool afterRefusal = std::exchange(entryRefused_, event.is(ui::EventKind::Rejected));
+    return afterRefusal && confirmButton_ != 0 && event.is(ui::EventKind::Accepted, confirmButton_);
 }
 
 Task<> Procedure::handleCommon(ui::Event event) {
@@ -120,7 +130,7 @@ void Procedure::returnStep() {
     if (windowOpened_ && window_.isOpen())
         settings::savePlacement(window_);
     restoreKeys();
-    SharedResponse = ProcedureResponse == 0 ? ResponseCancelled : ProcedureResponse;
+    SharedResponse = response_ == 0 ? ResponseCancelled : response_;
     closeScope();
     window_.close();
 }

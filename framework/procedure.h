@@ -21,8 +21,9 @@
 // it never comes back. Calling returnStep() earlier is allowed and makes the later run a no-op.
 //
 // Browse, record form and report procedures derive from Procedure and supply their refreshes
-// and their own exit work through the virtual functions below. A derived class calls
-// returnStep() first thing in its destructor, so that its own exit work runs while it is whole.
+// and their own exit work through the virtual functions below. A derived type is made only as
+// Running<Type> (its constructors are protected), whose destructor runs the exit step while the
+// whole type is still there: no derived class has to remember it.
 
 #include "expr/scope.h"
 #include "framework/requests.h"
@@ -37,6 +38,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -55,12 +57,13 @@ public:
     Procedure(const Procedure&) = delete;
     Procedure& operator=(const Procedure&) = delete;
 
-    // The request this call serves, and the outcome it reports (SharedResponse at the exit step;
-    // 0 reports ResponseCancelled).
-    std::int32_t ProcedureRequest = RequestNone;
-    std::int32_t ProcedureResponse = ResponseCancelled;
-    // The request as it arrived, for procedures that change ProcedureRequest for a while.
-    std::int32_t entryRequest = RequestNone;
+    // The request this call serves, fixed on entry (ProcedureRequest).
+    std::int32_t request() const { return request_; }
+    // The outcome it reports (ProcedureResponse; SharedResponse at the exit step, where 0 reports
+    // ResponseCancelled). Set by the steps of the procedure: its own code and the parts it runs in
+    // its window (a list, a report run).
+    std::int32_t response() const { return response_; }
+    void setResponse(std::int32_t response) { response_ = response; }
 
     const QString& name() const { return name_; }
     ui::Window& window() { return window_; }
@@ -79,7 +82,12 @@ public:
 
     // Waits for the window's next event and gives it after the common handling: the focus
     // highlight, a refused entry, the first refresh, the refreshes after focus regain and resizing.
+    // A press of the confirm button right after a refused entry (the focus moving to the button
+    // in between aside) is not given: the refused text is gone, the entry shows its value again,
+    // and the user is to see that before confirming.
     Task<ui::Event> nextEvent();
+    // The window's OK button, for the rule above; 0 (the default): none.
+    void setConfirmButton(int control) { confirmButton_ = control; }
 
     // Posts a close-down to the window: the event loop ends at that event.
     void close();
@@ -111,11 +119,14 @@ protected:
     virtual void restoreKeys();
 
 private:
+    bool confirmsRefusedEntry(const ui::Event& event);
     Task<> handleCommon(ui::Event event);
     Task<> refreshForType();
     void refuseEntry(int control);
     void closeScope();
 
+    std::int32_t request_ = RequestNone;
+    std::int32_t response_ = ResponseCancelled;
     QString name_;
     ui::Window window_;
     TaskContext* task_;
@@ -128,6 +139,18 @@ private:
     bool firstRefreshDone_ = false;
     bool forceRefresh_ = false;
     bool returned_ = false;
+    int confirmButton_ = 0;
+    bool entryRefused_ = false; // the event given last (Selected aside) was a refused entry
+};
+
+// A procedure type as the program runs it: the final class whose destructor runs the exit step
+// first, while the type's own members (its lists, its formats) are whole.
+//
+//   Running<RecordForm> form(settings);
+template <class Type> class Running final : public Type {
+public:
+    template <class... Args> explicit Running(Args&&... args) : Type(std::forward<Args>(args)...) {}
+    ~Running() override { this->returnStep(); }
 };
 
 } // namespace orv

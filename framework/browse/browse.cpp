@@ -1,58 +1,25 @@
 #include "framework/browse/browse.h"
 
 #include "framework/browse/field_values.h"
-#include "framework/browse/view.h"
 #include "framework/field_bindings.h"
 #include "framework/standard_message.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/list_control.h"
-#include "ui/popup.h"
 #include "ui/wait_cursor.h"
 #include "ui/window.h"
 #include "values/cp1252.h"
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace orv::browse {
 namespace {
 
 constexpr int RecordRetrievalErrorMessage = 35;
 constexpr int ViewOpenErrorMessage = 36;
-constexpr int MaxLocatorLength = 255;
-
-// One field of a page entry: where it comes from and where it sits in the entry's bytes.
-struct QueueField {
-    const store::FieldDecl* field;
-    std::size_t offset;
-    QString name; // BRW1::PRO:CODIGO
-};
-
-struct Entry {
-    std::string fields;
-    std::uint8_t mark = 0; // BRW1::MARK, never set by this program
-    store::Position position;
-    QStringList cells; // the fields as the list shows them, formatted once
-};
-
-struct OrderState {
-    const SortOrder* settings;
-    const store::FieldDecl* keyField;
-    const store::FieldDecl* rangeField = nullptr;
-    std::vector<const store::FieldDecl*> blanked;
-    std::shared_ptr<expr::Value> reset = std::make_shared<expr::Value>(); // the reset field
-    bool haveReset = false;
-    bool filterParsed = false;
-    expr::Expression filter;
-    std::optional<Distribution> distribution;
-};
-
-bool printable(const QString& text) {
-    return text.size() == 1 && text[0].isPrint();
-}
 
 bool scrollKind(ui::EventKind kind) {
     switch (kind) {
@@ -68,560 +35,450 @@ bool scrollKind(ui::EventKind kind) {
     }
 }
 
+Direction towards(bool forward) {
+    return forward ? Direction::Forward : Direction::Backward;
+}
+
 } // namespace
 
-ValueSource fieldSource(const store::FileDecl& file, const char* field) {
-    const store::FieldDecl* decl = &findField(file, field);
-    const char* data = fieldData(file, *decl);
+ValueSource fieldSource(FieldRef field) {
+    const store::FieldDecl* decl = &field.declaration();
+    const char* data = field.data();
     return [decl, data] { return fieldValue(*decl, data); };
 }
 
-struct Browse::Engine {
-    Engine(Browse& owner, Procedure& procedure, const BrowseSettings& settings);
+Task<bool> BrowseHooks::event(Browse&, const ui::Event&) {
+    co_return false;
+}
 
-    Browse& owner;
-    Procedure& procedure;
-    const BrowseSettings& settings;
-    const store::FileDecl& file;
-    ui::Window& window;
-    ui::ListControl& list;
-    std::vector<QueueField> queue;
-    std::size_t entrySize = 0;
-    std::vector<OrderState> orders;
-    View view;
+void BrowseHooks::primeInsert(Browse&) {}
 
-    std::deque<Entry> page;
-    int currentRow = 0;
-    int rowsToFill = 0;
-    bool forward = true;
-    bool addToPage = true;
-    int sortOrder = 0;
-    int previousSortOrder = 0;
-    bool resetFlag = false;
-    bool newSelectionPending = false;
-    bool forced = false;
-    bool validating = false;
-    bool failed = false;    // a read failed: a close is posted and nothing more is read
-    bool pageDirty = false; // the list does not show the page as it is
-    QString locator;
-    int locatorLength = 0;
-    int thumb = 0;
-    std::optional<settings::ListLayout> formats;
-    void* context = nullptr;
+Task<> BrowseHooks::pageRebuilt(Browse&) {
+    co_return;
+}
 
-    // ---- set-up -------------------------------------------------------------------------------
-    void addQueueField(const char* name);
-    OrderState makeOrder(const SortOrder& order);
-    OrderState& active() { return orders[static_cast<std::size_t>(std::max(sortOrder, 1) - 1)]; }
-    const OrderState& active() const { return orders[static_cast<std::size_t>(std::max(sortOrder, 1) - 1)]; }
-    void prepare();
+void BrowseHooks::sortOrderChanged(Browse&, int) {}
 
-    // ---- page entries -------------------------------------------------------------------------
-    int count() const { return static_cast<int>(page.size()); }
-    // R, read from the list each time it is needed, so that it follows resizing (of the window, or
-    // of the columns when that brings the list's horizontal scroll bar).
-    int rows() const { return list.visibleRows(); }
-    Entry makeEntry() const;
-    void copyToRecord(const Entry& entry) const;
-    void copyEntryToRecord() const;
-    QStringList cellsOf(const Entry& entry) const;
-    std::vector<QStringList> displayRows() const;
-    void showPage();
-    void syncCurrentRow();
-    void enableUpdateButtons(bool enabled);
-
-    // ---- view ---------------------------------------------------------------------------------
-    Task<> applyOrderToView();
-    Task<> resetView();
-    Task<> viewOpenError();
-    Task<> readFailed(store::StoreError error);
-
-    // ---- the algorithms -----------------------------------------------------------------------
-    Task<> fillPage();
-    Task<> refreshPage(RefreshMode mode);
-    Task<> refreshAroundRead();
-    Task<> fillAround(store::Position saved, RefreshMode mode);
-    Task<> locate(bool byPosition);
-    Task<> computeDistribution();
-    Task<bool> forEachRecord(const std::function<void()>& visit);
-    void updateThumb();
-    bool getCurrentRecord();
-    void postNewSelection();
-    Task<> refreshWindow();
-    int chooseSortOrder() const;
-    void noteRangeChange();
-    void clearLocator();
-    void setKeyField(const QString& text);
-    QString keyFieldText() const;
-
-    // ---- events -------------------------------------------------------------------------------
-    Task<bool> handle(const ui::Event& event);
-    Task<> newSelection(int key);
-    Task<> scroll(ui::EventKind kind);
-    Task<> lineMove(bool down);
-    Task<> thumbDrag(int position);
-    Task<> alertKey(const ui::Event& event);
-    Task<> incrementalLocator(const ui::Event& event);
-    Task<> stepLocator(const ui::Event& event);
-    void switchFormats();
-    bool actionAvailable(Action action) const;
-    int buttonFor(Action action) const;
-    void postButton(int button);
-    QString popupText() const;
-    Task<> popup();
-    Task<bool> buttonAccepted(int control);
-    Task<> callUpdate(Action action);
-    Task<> recordGone();
-    Task<> select();
-    void closeWith(std::int32_t response);
+// One sort order as the browse runs it.
+struct Browse::Order {
+    const SortOrder* settings;
+    const store::FieldDecl* keyField;
+    const store::FieldDecl* rangeField = nullptr;
+    std::vector<const store::FieldDecl*> blanked;
+    std::shared_ptr<expr::Value> reset = std::make_shared<expr::Value>(); // the reset field
+    bool haveReset = false;
+    bool filterParsed = false;
+    expr::Expression filter;
+    std::optional<Distribution> distribution;
 };
 
 // ---- set-up ---------------------------------------------------------------------------------------
 
-Browse::Engine::Engine(Browse& owner, Procedure& procedure, const BrowseSettings& settings)
-    : owner(owner), procedure(procedure), settings(settings), file(*settings.file),
-      window(procedure.window()), list(procedure.window().list(settings.list)), view(*settings.file) {
-    for (const char* name : settings.columns)
-        addQueueField(name);
-    for (const char* name : settings.carried)
-        addQueueField(name);
+Browse::Browse(Procedure& procedure, const BrowseSettings& settings)
+    : procedure_(procedure), settings_(settings), file_(*settings.file), window_(procedure.window()),
+      list_(procedure.window().list(settings.list)),
+      page_(*settings.file, settings.number, settings.columns, settings.carried),
+      actions_(settings.buttons, settings.popup, settings.update),
+      hooks_(settings.hooks ? settings.hooks() : std::make_unique<BrowseHooks>()) {
+    takeListPictures();
     if (settings.orders.empty())
         throw std::invalid_argument("a browse needs a sort order");
     for (const SortOrder& order : settings.orders)
-        orders.push_back(makeOrder(order));
+        orders_.push_back(makeOrder(order));
 }
 
-void Browse::Engine::addQueueField(const char* name) {
-    const store::FieldDecl& field = findField(file, name);
-    queue.push_back({&field, entrySize,
-                     QStringLiteral("BRW%1::%2:%3")
-                         .arg(settings.number)
-                         .arg(QString::fromLatin1(file.prefix), QString::fromLatin1(field.name))});
-    entrySize += fieldBytes(field);
+Browse::~Browse() = default;
+
+const store::FieldDecl& Browse::ownField(FieldRef field) const {
+    if (&field.file() != &file_)
+        throw std::invalid_argument(std::string("field ") + field.name() + " is not one of " + file_.label);
+    return field.declaration();
 }
 
-OrderState Browse::Engine::makeOrder(const SortOrder& order) {
-    OrderState state{.settings = &order, .keyField = &findField(file, order.field)};
-    for (const char* name : order.blankOnLocate)
-        state.blanked.push_back(&findField(file, name));
+Browse::Order Browse::makeOrder(const SortOrder& order) {
+    Order state{.settings = &order, .keyField = &ownField(order.field)};
+    for (FieldRef field : order.blankOnLocate)
+        state.blanked.push_back(&ownField(field));
     if (order.range) {
-        const int field = fieldIndex(file, order.range->field);
-        if (order.key->components.empty() || order.key->components.front().field != field)
-            throw std::invalid_argument(std::string("range field ") + order.range->field +
-                                        " does not lead its key");
-        state.rangeField = &file.fields[static_cast<std::size_t>(field)];
+        const store::FieldDecl& field = ownField(order.range->field);
+        const auto index = static_cast<std::uint16_t>(&field - file_.fields.data());
+        if (order.key->components.empty() || order.key->components.front().field != index)
+            throw std::invalid_argument(std::string("range field ") + field.name + " does not lead its key");
+        state.rangeField = &field;
         if (!order.range->resetName.isEmpty()) {
             std::shared_ptr<expr::Value> reset = state.reset;
-            procedure.scope().bind(order.range->resetName, [reset] { return *reset; });
+            procedure_.scope().bind(order.range->resetName, [reset] { return *reset; });
         }
     }
     return state;
 }
 
-void Browse::Engine::prepare() {
-    page.clear();
-    currentRow = 0;
-    addToPage = true;
-    if (const int select = settings.buttons.select) {
-        const bool selecting = procedure.ProcedureRequest == RequestSelect;
-        window.control(select).setHidden(!selecting);
-        window.control(select).setEnabled(selecting);
+Browse::Order& Browse::active() {
+    return orders_[static_cast<std::size_t>(std::max(sortOrder_, 1) - 1)];
+}
+
+const Browse::Order& Browse::active() const {
+    return orders_[static_cast<std::size_t>(std::max(sortOrder_, 1) - 1)];
+}
+
+bool Browse::selecting() const {
+    return procedure_.request() == RequestSelect;
+}
+
+void Browse::prepare() {
+    page_.clear();
+    page_.setCurrent(0);
+    if (const int select = settings_.buttons.select) {
+        window_.control(select).setHidden(!selecting());
+        window_.control(select).setEnabled(selecting());
     }
-    if (settings.listFormats) {
-        formats.emplace(procedure.name(), *settings.listFormats, list.layout().format);
-        list.setFormat(formats->user());
-        window.alertKey(ui::F8Key);
+    if (settings_.listFormats) {
+        formats_.emplace(procedure_.name(), *settings_.listFormats, list_.layout().format);
+        list_.setFormat(formats_->user());
+        window_.alertKey(ui::F8Key);
     }
+    takeListPictures();
     for (int key : {ui::MouseLeftDouble, ui::BackspaceKey, ui::SpaceKey, ui::InsertKey, ui::DeleteKey,
                     ui::CtrlEnterKey})
-        list.alertKey(key);
+        list_.alertKey(key);
 }
 
-Entry Browse::Engine::makeEntry() const {
-    Entry entry;
-    entry.fields.resize(entrySize);
-    for (const QueueField& field : queue)
-        std::memcpy(entry.fields.data() + field.offset, fieldData(file, *field.field),
-                    fieldBytes(*field.field));
-    entry.position = view.position();
-    entry.cells = cellsOf(entry);
-    return entry;
+void Browse::saveListFormats() {
+    if (formats_)
+        formats_->save(list_.formatText());
 }
 
-void Browse::Engine::copyToRecord(const Entry& entry) const {
-    for (const QueueField& field : queue)
-        std::memcpy(fieldData(file, *field.field), entry.fields.data() + field.offset,
-                    fieldBytes(*field.field));
+std::int32_t Browse::takeCompletedRequest() {
+    return std::exchange(completedRequest_, RequestNone);
 }
 
-void Browse::Engine::copyEntryToRecord() const {
-    if (currentRow >= 1 && currentRow <= count())
-        copyToRecord(page[static_cast<std::size_t>(currentRow - 1)]);
-}
-
-// Column i shows the i-th shown field in the picture of the list format's column i.
-QStringList Browse::Engine::cellsOf(const Entry& entry) const {
-    const std::vector<ListColumn>& columns = list.format().columns;
-    const std::size_t shown = std::min(columns.size(), settings.columns.size());
-    QStringList cells;
-    cells.reserve(static_cast<qsizetype>(shown));
-    for (std::size_t i = 0; i < shown; ++i)
-        cells.append(formatField(*queue[i].field, entry.fields.data() + queue[i].offset, columns[i].picture));
-    return cells;
-}
-
-std::vector<QStringList> Browse::Engine::displayRows() const {
-    std::vector<QStringList> rows;
-    rows.reserve(page.size());
-    for (const Entry& entry : page)
-        rows.push_back(entry.cells);
-    return rows;
-}
+// ---- the page and the view ------------------------------------------------------------------------
 
 // Highlights the current row, first giving the list the page when it changed (which keeps the
 // highlight on its row number: often the current row already).
-void Browse::Engine::showPage() {
-    if (pageDirty) {
-        list.setRows(displayRows());
-        pageDirty = false;
-        if (list.choice() == currentRow)
+void Browse::showPage() {
+    if (page_.takeChanged()) {
+        list_.setRows(page_.cells());
+        if (list_.choice() == page_.current())
             return;
     }
-    list.setChoice(currentRow);
+    list_.setChoice(page_.current());
 }
 
-void Browse::Engine::syncCurrentRow() {
-    const int highlighted = list.choice();
-    if (highlighted >= 1 && highlighted <= count())
-        currentRow = highlighted;
-}
-
-void Browse::Engine::enableUpdateButtons(bool enabled) {
-    for (int button : {settings.buttons.change, settings.buttons.remove}) {
+void Browse::enableUpdateButtons(bool enabled) {
+    for (int button : {settings_.buttons.change, settings_.buttons.remove}) {
         if (button)
-            window.control(button).setEnabled(enabled);
+            window_.control(button).setEnabled(enabled);
     }
 }
-
-// ---- view ---------------------------------------------------------------------------------------
 
 // The active order's key, filter and range into the view. The filter is parsed on first use, when
 // every name it uses has been bound; a text that does not parse is reported and ignored.
-Task<> Browse::Engine::applyOrderToView() {
-    OrderState& order = active();
+Task<> Browse::applyOrderToView() {
+    Order& order = active();
     const bool parseNow = !order.filterParsed && !order.settings->filter.isEmpty();
     if (parseNow)
-        order.filter = expr::Expression::parse(order.settings->filter, procedure.scope());
+        order.filter = expr::Expression::parse(order.settings->filter, procedure_.scope());
     order.filterParsed = true;
-    view.setOrder(*order.settings->key, &order.filter);
-    view.setRange(order.rangeField, *order.reset);
+    page_.view().setOrder(*order.settings->key, &order.filter);
+    page_.view().setRange(order.rangeField, *order.reset);
     if (parseNow && !order.filter.isValid())
         co_await viewOpenError();
 }
 
-Task<> Browse::Engine::resetView() {
+Task<> Browse::resetView() {
     co_await applyOrderToView();
-    if (view.reset() != store::ErrorCode::None)
+    if (page_.view().reset() != store::ErrorCode::None)
         co_await viewOpenError();
 }
 
-Task<> Browse::Engine::viewOpenError() {
+Task<> Browse::viewOpenError() {
     co_await StandardMessage(ViewOpenErrorMessage);
 }
 
-Task<> Browse::Engine::readFailed(store::StoreError error) {
-    failed = true;
-    store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
+Task<> Browse::readFailed(store::StoreError error) {
+    failed_ = true;
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=off"));
     store::setCurrentError(error);
-    co_await StandardMessage(RecordRetrievalErrorMessage, QString::fromLatin1(file.label));
-    procedure.close();
+    co_await StandardMessage(RecordRetrievalErrorMessage, QString::fromLatin1(file_.label));
+    procedure_.close();
 }
 
-// ---- the algorithms -------------------------------------------------------------------------------
-
-Task<> Browse::Engine::fillPage() {
-    if (failed)
-        co_return;
-    const int pageRows = rows();
-    // Every read but the first continues after the one before: the driver may keep its cursor.
-    const bool hinted = rowsToFill > 1;
-    if (hinted)
-        store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
-    // A fill from a page entry reads on past the entry at the far end, which the page holds: the
-    // records it reads are those that followed that entry when it was read again and skipped.
-    if (!page.empty() &&
-        view.pastPosition(forward ? page.back().position : page.front().position) != store::ErrorCode::None)
+Task<int> Browse::fill(Direction direction, int rows) {
+    if (failed_)
+        co_return rows;
+    const Fill filled = page_.fill(direction, rows, this->rows());
+    if (filled.positionLost)
         co_await viewOpenError();
-    while (rowsToFill > 0) {
-        const store::ErrorCode error = forward ? view.next() : view.previous();
-        if (error == store::ErrorCode::RecordNotAvailable)
-            break;
-        if (error != store::ErrorCode::None) {
-            co_await readFailed(store::currentError());
-            co_return;
-        }
-        if (addToPage) {
-            while (count() >= pageRows)
-                forward ? page.pop_front() : page.pop_back();
-            forward ? page.push_back(makeEntry()) : page.push_front(makeEntry());
-            pageDirty = true;
-        }
-        --rowsToFill;
-    }
-    if (hinted)
-        store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
-    addToPage = true;
+    if (filled.failed)
+        co_await readFailed(filled.failure);
+    co_return filled.unfilled;
 }
 
-Task<> Browse::Engine::refreshPage(RefreshMode mode) {
+Task<> Browse::refreshPage(RefreshMode mode) {
     ui::WaitCursor wait;
     store::Position saved;
+    View& view = page_.view();
     if (mode == RefreshMode::AroundRecord) {
         saved = view.position();
         if (view.toPosition(saved) != store::ErrorCode::None)
             co_await viewOpenError();
         mode = RefreshMode::FromStart;
-    } else if (!page.empty()) {
-        saved = page[static_cast<std::size_t>(std::clamp(currentRow, 1, count()) - 1)].position;
-        if (view.toPosition(page.front().position) != store::ErrorCode::None)
+    } else if (!page_.empty()) {
+        saved = page_.entry(std::clamp(page_.current(), 1, page_.count())).position;
+        if (view.toPosition(page_.front().position) != store::ErrorCode::None)
             co_await viewOpenError();
         mode = RefreshMode::InPlace;
     } else {
         co_await resetView();
     }
-    page.clear();
-    pageDirty = true;
+    page_.clear();
     co_await fillAround(std::move(saved), mode);
 }
 
 // Refresh page around the record buffer when the view has just read the record there: it is
 // taken as read, the first entry of the page, instead of being read once more.
-Task<> Browse::Engine::refreshAroundRead() {
+Task<> Browse::refreshAroundRead() {
     ui::WaitCursor wait;
-    page.clear();
-    page.push_back(makeEntry());
-    pageDirty = true;
-    co_await fillAround(page.front().position, RefreshMode::FromStart);
+    page_.startWithRead();
+    co_await fillAround(page_.front().position, RefreshMode::FromStart);
 }
 
 // The rest of refresh page once the view stands where the page starts: the page filled up (the
 // remaining rows the other way when the end came first) and the saved position highlighted.
-Task<> Browse::Engine::fillAround(store::Position saved, RefreshMode mode) {
-    rowsToFill = rows() - count();
-    forward = mode != RefreshMode::FromEnd;
-    co_await fillPage();
-    if (!saved.empty() && rowsToFill > 0) {
-        if (page.empty())
+Task<> Browse::fillAround(store::Position saved, RefreshMode mode) {
+    const bool forward = mode != RefreshMode::FromEnd;
+    const int unfilled = co_await fill(towards(forward), rows() - page_.count());
+    if (!saved.empty() && unfilled > 0) {
+        if (page_.empty())
             co_await resetView();
-        forward = !forward;
-        co_await fillPage();
+        co_await fill(towards(!forward), unfilled);
     }
-    if (!page.empty()) {
+    if (!page_.empty()) {
         if (saved.empty()) {
-            currentRow = mode == RefreshMode::FromEnd ? count() : 1;
+            page_.setCurrent(mode == RefreshMode::FromEnd ? page_.count() : 1);
         } else {
-            const auto found = std::find_if(page.begin(), page.end(),
-                                            [&saved](const Entry& entry) { return entry.position == saved; });
-            currentRow = found == page.end() ? count() : static_cast<int>(found - page.begin()) + 1;
+            const int row = page_.rowOf(saved);
+            page_.setCurrent(row == 0 ? page_.count() : row);
         }
         showPage();
-        copyEntryToRecord();
+        page_.copyCurrentToRecord();
         enableUpdateButtons(true);
     } else {
-        store::clear(file);
-        currentRow = 0;
+        store::clear(file_);
+        page_.setCurrent(0);
         showPage();
-        list.setScrollBarShown(false);
+        list_.setScrollBarShown(false);
         enableUpdateButtons(false);
     }
 }
 
-Task<> Browse::Engine::locate(bool byPosition) {
+Task<> Browse::locate(bool byPosition) {
     co_await applyOrderToView();
+    View& view = page_.view();
     store::ErrorCode positioned;
     if (byPosition) {
         positioned = view.toPosition(store::position(*active().settings->key));
     } else {
         for (const store::FieldDecl* field : active().blanked)
-            writeField(*field, fieldData(file, *field), {});
+            writeField(*field, fieldData(file_, *field), {});
         positioned = view.toValue();
     }
     if (positioned != store::ErrorCode::None)
         co_await viewOpenError();
-    page.clear();
-    pageDirty = true;
+    page_.clear();
     // The record found and the page from it are one run of reads.
-    store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
-    addToPage = false;
-    rowsToFill = 1;
-    forward = true;
-    co_await fillPage();
-    addToPage = true;
-    if (rowsToFill == 0)
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=on"));
+    bool found = false;
+    if (!failed_) {
+        const store::ErrorCode read = view.next();
+        found = read == store::ErrorCode::None;
+        if (!found && read != store::ErrorCode::RecordNotAvailable)
+            co_await readFailed(store::currentError());
+    }
+    if (found)
         co_await refreshAroundRead();
     else
         co_await refreshPage(RefreshMode::FromEnd);
-    store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=off"));
     postNewSelection();
 }
 
+Task<> Browse::locateByValue() {
+    return locate(false);
+}
+
+Task<> Browse::locateByPosition() {
+    return locate(true);
+}
+
 // Two reads, the last and the first record of the view; the record buffer is given back as it was.
-Task<> Browse::Engine::computeDistribution() {
-    OrderState& order = active();
-    if (failed || !isTextField(*order.keyField))
+Task<> Browse::computeDistribution() {
+    Order& order = active();
+    if (failed_ || !isTextField(*order.keyField))
         co_return;
-    const std::string kept(static_cast<const char*>(file.buffer), file.bufferSize);
-    const char* keyData = fieldData(file, *order.keyField);
+    const std::string kept(static_cast<const char*>(file_.buffer), file_.bufferSize);
+    const char* keyData = fieldData(file_, *order.keyField);
     const std::size_t width = fieldBytes(*order.keyField);
-    store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=on"));
     co_await resetView();
-    store::ErrorCode error = view.previous();
+    store::ErrorCode error = page_.view().previous();
     const std::string highest(keyData, width);
     if (error == store::ErrorCode::None) {
         co_await resetView();
-        error = view.next();
+        error = page_.view().next();
     }
     const std::string lowest(keyData, width);
-    std::memcpy(file.buffer, kept.data(), kept.size());
+    std::memcpy(file_.buffer, kept.data(), kept.size());
     if (error != store::ErrorCode::None && error != store::ErrorCode::RecordNotAvailable) {
         co_await readFailed(store::currentError());
         co_return;
     }
-    store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=off"));
     if (error == store::ErrorCode::None)
         order.distribution = keyDistribution(lowest, highest, static_cast<int>(width));
 }
 
-Task<bool> Browse::Engine::forEachRecord(const std::function<void()>& visit) {
-    if (failed)
+Task<bool> Browse::forEachRecord(const std::function<void()>& visit) {
+    if (failed_)
         co_return false;
-    const std::string kept(static_cast<const char*>(file.buffer), file.bufferSize);
-    store::sendOption(file, QStringLiteral("QUICKSCAN=on"));
+    const std::string kept(static_cast<const char*>(file_.buffer), file_.bufferSize);
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=on"));
     co_await resetView();
     store::ErrorCode error = store::ErrorCode::None;
-    while ((error = view.next()) == store::ErrorCode::None)
+    while ((error = page_.view().next()) == store::ErrorCode::None)
         visit();
-    std::memcpy(file.buffer, kept.data(), kept.size());
+    std::memcpy(file_.buffer, kept.data(), kept.size());
     if (error != store::ErrorCode::RecordNotAvailable) {
         co_await readFailed(store::currentError());
         co_return false;
     }
-    store::sendOption(file, QStringLiteral("QUICKSCAN=off"));
+    store::sendOption(file_, QStringLiteral("QUICKSCAN=off"));
     co_return true;
 }
 
-void Browse::Engine::updateThumb() {
-    const bool full = count() == rows();
-    list.setScrollBarShown(full);
-    const OrderState& order = active();
+void Browse::updateThumb() {
+    const bool full = page_.count() == rows();
+    list_.setScrollBarShown(full);
+    const Order& order = active();
     if (full && order.distribution)
-        thumb = thumbPosition(*order.distribution, std::string_view(fieldData(file, *order.keyField),
-                                                                    fieldBytes(*order.keyField)));
+        thumb_ = thumbPosition(*order.distribution, std::string_view(fieldData(file_, *order.keyField),
+                                                                     fieldBytes(*order.keyField)));
 }
 
-bool Browse::Engine::getCurrentRecord() {
-    if (page.empty())
+bool Browse::getCurrentRecord() {
+    if (page_.empty())
         return false;
-    syncCurrentRow();
-    store::watch(file);
-    if (store::get(file, page[static_cast<std::size_t>(currentRow - 1)].position) == store::ErrorCode::None)
+    const int highlighted = list_.choice();
+    if (highlighted >= 1 && highlighted <= page_.count())
+        page_.setCurrent(highlighted);
+    store::watch(file_);
+    if (store::get(file_, page_.entry(page_.current()).position) == store::ErrorCode::None)
         return true;
-    copyEntryToRecord();
+    page_.copyCurrentToRecord();
     return false;
 }
 
-void Browse::Engine::postNewSelection() {
-    if (newSelectionPending)
+void Browse::copyEntryToRecord() {
+    page_.copyCurrentToRecord();
+}
+
+void Browse::postNewSelection() {
+    if (newSelectionPending_)
         return;
-    newSelectionPending = true;
-    window.post(ui::EventKind::NewSelection, settings.list);
+    newSelectionPending_ = true;
+    window_.post(ui::EventKind::NewSelection, settings_.list);
 }
 
-int Browse::Engine::chooseSortOrder() const {
-    if (!settings.sheet)
+int Browse::chooseSortOrder() const {
+    if (!settings_.sheet)
         return 1;
-    const int tab = window.control(settings.sheet).choice();
-    return tab >= 1 && tab <= static_cast<int>(orders.size()) ? tab : 1;
+    const int tab = window_.control(settings_.sheet).choice();
+    return tab >= 1 && tab <= static_cast<int>(orders_.size()) ? tab : 1;
 }
 
-void Browse::Engine::noteRangeChange() {
-    const OrderState& order = active();
+void Browse::noteRangeChange() {
+    const Order& order = active();
     if (order.rangeField &&
         (!order.haveReset || expr::compare(order.settings->range->value(), *order.reset) != 0))
-        resetFlag = true;
+        resetFlag_ = true;
 }
 
-void Browse::Engine::clearLocator() {
-    locator.clear();
-    locatorLength = 0;
+void Browse::clearLocator() {
+    locator_.clear();
     setKeyField({});
 }
 
-void Browse::Engine::setKeyField(const QString& text) {
-    writeField(*active().keyField, fieldData(file, *active().keyField), expr::Value::text(text));
+void Browse::setKeyField(const QString& text) {
+    writeField(*active().keyField, fieldData(file_, *active().keyField), expr::Value::text(text));
 }
 
-QString Browse::Engine::keyFieldText() const {
-    return fieldValue(*active().keyField, fieldData(file, *active().keyField)).toText();
+QString Browse::keyFieldText() const {
+    return fieldValue(*active().keyField, fieldData(file_, *active().keyField)).toText();
 }
 
-Task<> Browse::Engine::refreshWindow() {
-    if (validating)
+Task<> Browse::refreshWindow() {
+    if (validating_)
         co_return;
-    previousSortOrder = sortOrder;
-    sortOrder = chooseSortOrder();
+    previousSortOrder_ = sortOrder_;
+    sortOrder_ = chooseSortOrder();
     noteRangeChange();
-    const bool orderChanged = sortOrder != previousSortOrder;
+    const bool orderChanged = sortOrder_ != previousSortOrder_;
     // On the first refresh the key fields hold what the caller left for a selection to open on.
-    if (orderChanged && previousSortOrder != 0 && active().settings->locator == LocatorKind::Incremental)
+    if (orderChanged && previousSortOrder_ != 0 && active().settings->locator == LocatorKind::Incremental)
         clearLocator();
-    if (orderChanged && previousSortOrder != 0 && settings.hooks.sortOrderChanged)
-        settings.hooks.sortOrderChanged(owner, previousSortOrder);
-    const bool rebuild = orderChanged || resetFlag || forced || procedure.forceRefresh();
+    if (orderChanged && previousSortOrder_ != 0)
+        hooks_->sortOrderChanged(*this, previousSortOrder_);
+    const bool rebuild = orderChanged || resetFlag_ || forced_ || procedure_.forceRefresh();
     if (rebuild) {
-        OrderState& order = active();
+        Order& order = active();
         if (order.rangeField) {
             *order.reset = order.settings->range->value();
             order.haveReset = true;
         }
         getCurrentRecord();
         co_await resetView();
-        const bool fromStart =
-            previousSortOrder == 0 ? procedure.ProcedureRequest != RequestSelect : resetFlag;
-        resetFlag = false;
+        const bool fromStart = previousSortOrder_ == 0 ? !selecting() : resetFlag_;
+        resetFlag_ = false;
         if (fromStart) {
-            page.clear();
+            page_.clear();
             co_await refreshPage(RefreshMode::FromStart);
             postNewSelection();
         } else {
             co_await locate(false);
         }
-        copyEntryToRecord();
+        page_.copyCurrentToRecord();
         co_await computeDistribution();
     } else {
-        copyEntryToRecord();
+        page_.copyCurrentToRecord();
     }
-    list.setThumb(thumb);
+    list_.setThumb(thumb_);
     showPage();
-    forced = false;
-    procedure.clearForceRefresh();
-    if (rebuild && settings.hooks.pageRebuilt)
-        co_await settings.hooks.pageRebuilt(owner);
+    forced_ = false;
+    procedure_.clearForceRefresh();
+    if (rebuild)
+        co_await hooks_->pageRebuilt(*this);
+}
+
+void Browse::setForceRefresh() {
+    forced_ = true;
+}
+
+void Browse::setValidating(bool validating) {
+    validating_ = validating;
 }
 
 // ---- events ---------------------------------------------------------------------------------------
 
-Task<bool> Browse::Engine::handle(const ui::Event& event) {
-    if (settings.hooks.event) {
-        const bool handled = co_await settings.hooks.event(owner, event);
-        if (handled)
-            co_return true;
-    }
-    if (event.is(ui::EventKind::AlertKey) && event.key == ui::F8Key && formats) {
+Task<bool> Browse::handle(const ui::Event& event) {
+    const bool hooked = co_await hooks_->event(*this, event);
+    if (hooked)
+        co_return true;
+    if (event.is(ui::EventKind::AlertKey) && event.key == ui::F8Key && formats_) {
         switchFormats();
         co_return true;
     }
-    if (event.control == settings.list) {
+    if (event.control == settings_.list) {
         if (event.is(ui::EventKind::NewSelection)) {
             co_await newSelection(event.key);
             co_return true;
@@ -639,7 +496,7 @@ Task<bool> Browse::Engine::handle(const ui::Event& event) {
             co_return true;
         }
     }
-    if (settings.sheet && event.is(ui::EventKind::NewSelection, settings.sheet)) {
+    if (settings_.sheet && event.is(ui::EventKind::NewSelection, settings_.sheet)) {
         co_await refreshWindow();
         co_return true;
     }
@@ -650,22 +507,24 @@ Task<bool> Browse::Engine::handle(const ui::Event& event) {
     co_return false;
 }
 
-Task<> Browse::Engine::newSelection(int key) {
-    newSelectionPending = false;
+Task<> Browse::newSelection(int key) {
+    newSelectionPending_ = false;
     if (key == ui::MouseRight) {
-        co_await popup();
+        co_await actions_.popup(window_, !page_.empty(), selecting());
         co_return;
     }
-    if (page.empty())
+    if (page_.empty())
         co_return;
-    syncCurrentRow();
-    copyEntryToRecord();
+    const int highlighted = list_.choice();
+    if (highlighted >= 1 && highlighted <= page_.count())
+        page_.setCurrent(highlighted);
+    page_.copyCurrentToRecord();
     updateThumb();
     co_await refreshWindow();
 }
 
-Task<> Browse::Engine::scroll(ui::EventKind kind) {
-    if (page.empty())
+Task<> Browse::scroll(ui::EventKind kind) {
+    if (page_.empty())
         co_return;
     const int pageRows = rows();
     switch (kind) {
@@ -675,21 +534,19 @@ Task<> Browse::Engine::scroll(ui::EventKind kind) {
         break;
     case ui::EventKind::ScrollPageUp:
     case ui::EventKind::ScrollPageDown: {
-        forward = kind == ui::EventKind::ScrollPageDown;
-        rowsToFill = pageRows;
-        co_await fillPage();
-        const int unfilled = rowsToFill;
-        currentRow = forward ? std::min(currentRow + unfilled, count()) : std::max(currentRow - unfilled, 1);
+        const bool forward = kind == ui::EventKind::ScrollPageDown;
+        const int unfilled = co_await fill(towards(forward), pageRows);
+        const int current = page_.current();
+        page_.setCurrent(forward ? std::min(current + unfilled, page_.count())
+                                 : std::max(current - unfilled, 1));
         break;
     }
     default: {
-        forward = kind == ui::EventKind::ScrollTop;
-        page.clear();
-        pageDirty = true;
+        const bool forward = kind == ui::EventKind::ScrollTop;
+        page_.clear();
         co_await resetView();
-        rowsToFill = pageRows;
-        co_await fillPage();
-        currentRow = forward ? std::min(1, count()) : count();
+        co_await fill(towards(forward), pageRows);
+        page_.setCurrent(forward ? std::min(1, page_.count()) : page_.count());
         break;
     }
     }
@@ -700,47 +557,45 @@ Task<> Browse::Engine::scroll(ui::EventKind kind) {
 }
 
 // Within the page the highlight moves; on its edge the page shifts by one record.
-Task<> Browse::Engine::lineMove(bool down) {
-    const bool atEdge = down ? currentRow >= count() : currentRow <= 1;
+Task<> Browse::lineMove(bool down) {
+    const int current = page_.current();
+    const bool atEdge = down ? current >= page_.count() : current <= 1;
     if (!atEdge) {
-        currentRow += down ? 1 : -1;
+        page_.setCurrent(current + (down ? 1 : -1));
         co_return;
     }
-    forward = down;
-    rowsToFill = 1;
-    co_await fillPage();
-    if (rowsToFill == 0)
-        currentRow = down ? count() : 1;
+    const int unfilled = co_await fill(towards(down), 1);
+    if (unfilled == 0)
+        page_.setCurrent(down ? page_.count() : 1);
 }
 
-Task<> Browse::Engine::thumbDrag(int position) {
+Task<> Browse::thumbDrag(int position) {
     if (position <= 1) {
         co_await scroll(ui::EventKind::ScrollTop);
     } else if (position == DistributionStops) {
         co_await scroll(ui::EventKind::ScrollBottom);
-    } else if (const OrderState& order = active(); order.distribution && position < DistributionStops) {
+    } else if (const Order& order = active(); order.distribution && position < DistributionStops) {
         setKeyField(fromCp1252((*order.distribution)[static_cast<std::size_t>(position - 1)]));
         co_await locate(false);
     }
 }
 
-Task<> Browse::Engine::alertKey(const ui::Event& event) {
+Task<> Browse::alertKey(const ui::Event& event) {
     switch (event.key) {
     case ui::MouseLeftDouble:
-        postButton(procedure.ProcedureRequest == RequestSelect ? settings.buttons.select
-                                                               : buttonFor(Action::Change));
+        postButton(selecting() ? settings_.buttons.select : actions_.buttonFor(Action::Change));
         break;
     case ui::InsertKey:
-        postButton(buttonFor(Action::Insert));
+        postButton(actions_.buttonFor(Action::Insert));
         break;
     case ui::DeleteKey:
-        postButton(buttonFor(Action::Delete));
+        postButton(actions_.buttonFor(Action::Delete));
         break;
     case ui::CtrlEnterKey:
-        postButton(buttonFor(Action::Change));
+        postButton(actions_.buttonFor(Action::Change));
         break;
     default:
-        if (page.empty())
+        if (page_.empty())
             break;
         if (active().settings->locator == LocatorKind::Incremental)
             co_await incrementalLocator(event);
@@ -751,35 +606,26 @@ Task<> Browse::Engine::alertKey(const ui::Event& event) {
     postNewSelection();
 }
 
-Task<> Browse::Engine::incrementalLocator(const ui::Event& event) {
-    const int width = active().settings->locatorLength;
-    if (event.key == ui::BackspaceKey) {
-        if (locatorLength == 0)
-            co_return;
-        --locatorLength;
-        locator = locator.left(locatorLength);
-    } else {
-        const QString typed = event.key == ui::SpaceKey ? QStringLiteral(" ") : event.text;
-        if (!printable(typed))
-            co_return;
-        locator = (locator.left(locatorLength) + typed).left(width);
-        locatorLength = std::min(locatorLength + 1, MaxLocatorLength);
-    }
-    setKeyField(locator);
+Task<> Browse::incrementalLocator(const ui::Event& event) {
+    const QString typed = event.key == ui::SpaceKey ? QStringLiteral(" ") : event.text;
+    const bool changed = event.key == ui::BackspaceKey
+                             ? locator_.erase()
+                             : locator_.type(typed, active().settings->locatorLength);
+    if (!changed)
+        co_return;
+    setKeyField(locator_.text());
     co_await locate(false);
 }
 
-Task<> Browse::Engine::stepLocator(const ui::Event& event) {
+Task<> Browse::stepLocator(const ui::Event& event) {
     if (!printable(event.text))
         co_return;
-    const QString typed = upper1252(event.text);
-    const auto startsWithTyped = [this, &typed] { return upper1252(keyFieldText().left(1)) == typed; };
-    copyEntryToRecord();
-    if (startsWithTyped()) {
+    page_.copyCurrentToRecord();
+    if (stepMatches(keyFieldText(), event.text)) {
         co_await lineMove(true);
-        copyEntryToRecord();
+        page_.copyCurrentToRecord();
     }
-    if (!startsWithTyped()) {
+    if (!stepMatches(keyFieldText(), event.text)) {
         setKeyField(event.text);
         co_await locate(false);
     } else {
@@ -787,146 +633,81 @@ Task<> Browse::Engine::stepLocator(const ui::Event& event) {
     }
 }
 
-void Browse::Engine::switchFormats() {
-    list.setFormat(formats->switchFormat());
-    for (Entry& entry : page)
-        entry.cells = cellsOf(entry);
-    pageDirty = true;
+// The entries formatted in the pictures of the list's format as it is now.
+void Browse::takeListPictures() {
+    std::vector<Picture> pictures;
+    for (const ListColumn& column : list_.format().columns)
+        pictures.push_back(column.picture);
+    page_.setPictures(std::move(pictures));
+}
+
+void Browse::switchFormats() {
+    list_.setFormat(formats_->switchFormat());
+    takeListPictures();
     showPage();
 }
 
-bool Browse::Engine::actionAvailable(Action action) const {
-    switch (action) {
-    case Action::Insert:
-        return true;
-    case Action::Change:
-    case Action::Delete:
-        return !page.empty();
-    case Action::Select:
-        return !page.empty() && procedure.ProcedureRequest == RequestSelect;
-    case Action::None:
-        break;
-    }
-    return false;
-}
-
-int Browse::Engine::buttonFor(Action action) const {
-    const bool updates = settings.update != nullptr;
-    switch (action) {
-    case Action::Insert:
-        return updates ? settings.buttons.insert : 0;
-    case Action::Change:
-        return updates ? settings.buttons.change : 0;
-    case Action::Delete:
-        return updates ? settings.buttons.remove : 0;
-    case Action::Select:
-        return settings.buttons.select;
-    case Action::None:
-        break;
-    }
-    return 0;
-}
-
-void Browse::Engine::postButton(int button) {
+void Browse::postButton(int button) {
     if (button)
-        window.post(ui::EventKind::Accepted, button);
+        window_.post(ui::EventKind::Accepted, button);
 }
 
-QString Browse::Engine::popupText() const {
-    QStringList items;
-    for (const PopupItem& item : settings.popup) {
-        const QString text = QString::fromUtf8(item.text);
-        const bool greyed = item.action != Action::None && !actionAvailable(item.action);
-        items.append(greyed ? QLatin1Char('~') + text : text);
-    }
-    return items.join(QLatin1Char('|'));
-}
-
-Task<> Browse::Engine::popup() {
-    if (settings.popup.empty())
-        co_return;
-    std::vector<Action> actions;
-    for (const PopupItem& item : settings.popup) {
-        if (QLatin1String(item.text) != QLatin1String("-"))
-            actions.push_back(item.action);
-    }
-    const int chosen = co_await ui::popup(window, popupText());
-    if (chosen >= 1 && chosen <= static_cast<int>(actions.size())) {
-        const Action action = actions[static_cast<std::size_t>(chosen - 1)];
-        if (actionAvailable(action))
-            postButton(buttonFor(action));
-    }
-}
-
-Task<bool> Browse::Engine::buttonAccepted(int control) {
-    const Buttons& buttons = settings.buttons;
+Task<bool> Browse::buttonAccepted(int control) {
+    const Buttons& buttons = settings_.buttons;
     if (control == 0)
         co_return false;
     if (control == buttons.select) {
         co_await select();
-    } else if (control == buttons.insert && settings.update) {
-        co_await callUpdate(Action::Insert);
-    } else if (control == buttons.change && settings.update) {
-        co_await callUpdate(Action::Change);
-    } else if (control == buttons.remove && settings.update) {
-        co_await callUpdate(Action::Delete);
+    } else if (const Action update = actions_.updateAction(control); update != Action::None) {
+        co_await callUpdate(update);
     } else if (control == buttons.close) {
         closeWith(ResponseCancelled);
     } else if (control == buttons.help) {
         getCurrentRecord();
-        ui::showHelpTopic(procedure.name());
+        ui::showHelpTopic(procedure_.name());
     } else {
         co_return false;
     }
     co_return true;
 }
 
-Task<> Browse::Engine::callUpdate(Action action) {
+Task<> Browse::callUpdate(Action action) {
     const bool current = getCurrentRecord();
     if (action != Action::Insert && !current) {
         co_await recordGone();
         co_return;
     }
-    std::int32_t request = action == Action::Change ? RequestChange : RequestDelete;
     if (action == Action::Insert) {
-        store::clear(file);
-        if (settings.hooks.primeInsert)
-            settings.hooks.primeInsert(owner);
-        request = RequestInsert;
+        store::clear(file_);
+        hooks_->primeInsert(*this);
     }
-    procedure.ProcedureRequest = request;
-    SharedRequest = request;
-    co_await settings.update();
-    const bool completed = SharedResponse == ResponseCompleted;
+    const bool completed = co_await actions_.callUpdate(action);
+    if (completed)
+        completedRequest_ = Actions::requestOf(action);
     co_await resetView();
     if (completed && action != Action::Delete) {
         co_await locate(true);
     } else {
-        if (completed && currentRow >= 1 && currentRow <= count()) {
-            page.erase(page.begin() + (currentRow - 1));
-            pageDirty = true;
-        }
+        if (completed && page_.currentValid())
+            page_.erase(page_.current());
         co_await refreshPage(RefreshMode::InPlace);
     }
     co_await computeDistribution();
     postNewSelection();
-    list.focus();
-    procedure.ProcedureRequest = procedure.entryRequest;
-    procedure.ProcedureResponse = ResponseCancelled;
+    list_.focus();
     co_await refreshWindow();
-    if (settings.hooks.pageRebuilt)
-        co_await settings.hooks.pageRebuilt(owner);
+    co_await hooks_->pageRebuilt(*this);
 }
 
 // The highlighted record was deleted by someone else: the page is read again around it.
-Task<> Browse::Engine::recordGone() {
-    if (page.empty())
+Task<> Browse::recordGone() {
+    if (page_.empty())
         co_return;
     co_await refreshPage(RefreshMode::InPlace);
     postNewSelection();
 }
 
-Task<> Browse::Engine::select() {
+Task<> Browse::select() {
     if (!getCurrentRecord()) {
         co_await recordGone();
         co_return;
@@ -934,171 +715,84 @@ Task<> Browse::Engine::select() {
     closeWith(ResponseCompleted);
 }
 
-void Browse::Engine::closeWith(std::int32_t response) {
+void Browse::closeWith(std::int32_t response) {
     getCurrentRecord();
-    procedure.ProcedureResponse = response;
-    procedure.close();
+    procedure_.setResponse(response);
+    procedure_.close();
 }
 
-// ---- Browse -------------------------------------------------------------------------------------
-
-Browse::Browse(Procedure& procedure, const BrowseSettings& settings)
-    : engine_(std::make_unique<Engine>(*this, procedure, settings)) {}
-
-Browse::~Browse() = default;
-
-void Browse::prepare() {
-    engine_->prepare();
-}
-
-Task<bool> Browse::handle(const ui::Event& event) {
-    return engine_->handle(event);
-}
-
-void Browse::saveListFormats() {
-    if (engine_->formats)
-        engine_->formats->save(engine_->list.formatText());
-}
-
-Task<> Browse::refreshWindow() {
-    return engine_->refreshWindow();
-}
-
-void Browse::setForceRefresh() {
-    engine_->forced = true;
-}
-
-void Browse::setValidating(bool validating) {
-    engine_->validating = validating;
-}
-
-Task<> Browse::refreshPage(RefreshMode mode) {
-    return engine_->refreshPage(mode);
-}
-
-Task<> Browse::locateByValue() {
-    return engine_->locate(false);
-}
-
-Task<> Browse::locateByPosition() {
-    return engine_->locate(true);
-}
-
-Task<> Browse::computeDistribution() {
-    return engine_->computeDistribution();
-}
-
-bool Browse::getCurrentRecord() {
-    return engine_->getCurrentRecord();
-}
-
-void Browse::copyEntryToRecord() {
-    engine_->copyEntryToRecord();
-}
-
-void Browse::postNewSelection() {
-    engine_->postNewSelection();
-}
-
-Task<bool> Browse::forEachRecord(const std::function<void()>& visit) {
-    return engine_->forEachRecord(visit);
-}
-
-Task<> Browse::select() {
-    return engine_->select();
-}
+// ---- state ----------------------------------------------------------------------------------------
 
 QString Browse::locatorText() const {
-    return engine_->locator;
+    return locator_.text();
 }
 
 int Browse::locatorLength() const {
-    return engine_->locatorLength;
+    return locator_.length();
 }
 
 void Browse::setLocator(const QString& text, int length) {
-    engine_->locator = text.left(engine_->active().settings->locatorLength);
-    engine_->locatorLength = std::clamp(length, 0, MaxLocatorLength);
-    engine_->setKeyField(engine_->locator);
+    locator_.set(text, length, active().settings->locatorLength);
+    setKeyField(locator_.text());
 }
 
 Procedure& Browse::procedure() const {
-    return engine_->procedure;
+    return procedure_;
 }
 
 ui::Window& Browse::window() const {
-    return engine_->window;
+    return window_;
 }
 
 ui::ListControl& Browse::list() const {
-    return engine_->list;
+    return list_;
 }
 
 const BrowseSettings& Browse::settings() const {
-    return engine_->settings;
+    return settings_;
 }
 
+// R, read from the list each time it is needed, so that it follows resizing (of the window, or of
+// the columns when that brings the list's horizontal scroll bar).
 int Browse::rows() const {
-    return engine_->list.visibleRows();
+    return list_.visibleRows();
 }
 
 int Browse::entryCount() const {
-    return engine_->count();
+    return page_.count();
 }
 
 int Browse::currentRow() const {
-    return engine_->currentRow;
+    return page_.current();
 }
 
 int Browse::sortOrder() const {
-    return engine_->sortOrder;
+    return sortOrder_;
 }
 
 int Browse::thumb() const {
-    return engine_->thumb;
+    return thumb_;
 }
 
 const Distribution* Browse::distribution() const {
-    const auto& stops = engine_->active().distribution;
+    const auto& stops = active().distribution;
     return stops ? &*stops : nullptr;
 }
 
 store::Position Browse::entryPosition(int row) const {
-    return engine_->page.at(static_cast<std::size_t>(row - 1)).position;
+    return page_.entry(row).position;
 }
 
 expr::Value Browse::entryField(int row, const QString& name) const {
-    const Entry& entry = engine_->page.at(static_cast<std::size_t>(row - 1));
-    for (const QueueField& field : engine_->queue) {
-        if (field.name.compare(name, Qt::CaseInsensitive) == 0)
-            return fieldValue(*field.field, entry.fields.data() + field.offset);
-    }
-    if (name.compare(QStringLiteral("BRW%1::MARK").arg(settings().number), Qt::CaseInsensitive) == 0)
-        return expr::Value::number(std::int64_t(entry.mark));
-    if (name.compare(QStringLiteral("BRW%1::POSITION").arg(settings().number), Qt::CaseInsensitive) == 0)
-        return expr::Value::text(QString::fromLatin1(entry.position));
-    throw std::invalid_argument("no page-queue field " + name.toStdString());
+    return page_.field(row, name);
 }
 
 QStringList Browse::queueFieldNames() const {
-    QStringList names;
-    for (const QueueField& field : engine_->queue)
-        names.append(field.name);
-    names.append(QStringLiteral("BRW%1::MARK").arg(settings().number));
-    names.append(QStringLiteral("BRW%1::POSITION").arg(settings().number));
-    return names;
+    return page_.fieldNames();
 }
 
 QString Browse::popupText() const {
-    return engine_->popupText();
-}
-
-void Browse::setContext(void* context) {
-    engine_->context = context;
-}
-
-void* Browse::rawContext() const {
-    return engine_->context;
+    return actions_.popupText(!page_.empty(), selecting());
 }
 
 } // namespace orv::browse

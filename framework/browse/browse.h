@@ -33,8 +33,13 @@
 
 #include "expr/scope.h"
 #include "expr/value.h"
+#include "framework/browse/actions.h"
 #include "framework/browse/distribution.h"
+#include "framework/browse/locator.h"
+#include "framework/browse/page_queue.h"
+#include "framework/field_ref.h"
 #include "framework/procedure.h"
+#include "framework/requests.h"
 #include "settings/list_layout.h"
 #include "store/layout.h"
 #include "store/store.h"
@@ -66,15 +71,14 @@ enum class LocatorKind : std::uint8_t {
 // A value the browse follows from outside its file: a field of another file's record buffer, a
 // variable of the procedure. Read each time it is needed, in the running task.
 using ValueSource = expr::Getter;
-// The field `field` (name without prefix) of `file`'s record buffer; throws std::invalid_argument
-// for a name the file does not declare.
-ValueSource fieldSource(const store::FileDecl& file, const char* field);
+// The field's value as its file's record buffer holds it when read.
+ValueSource fieldSource(FieldRef field);
 
 // A child list: the key's leading field must equal a value of the parent record. Only that key
 // range is read.
 struct Range {
-    const char* field = nullptr; // the key's leading field (name without prefix)
-    ValueSource value;           // the parent value
+    FieldRef field;    // the key's leading field
+    ValueSource value; // the parent value
     // The reset field, a copy of the parent value taken when the page is rebuilt, bound under this
     // name for the filter ("BRW6::Sort1:Reset:pro:CODIGO"); empty: not bound. When the parent
     // value differs from it at a refresh, the page is rebuilt from the start of the new range.
@@ -83,55 +87,42 @@ struct Range {
 
 struct SortOrder {
     const store::KeyDecl* key = nullptr;
-    // The field the locator and the key distribution work on (name without prefix); a key
-    // distribution exists when it is a text.
-    const char* field = nullptr;
+    // The field the locator and the key distribution work on; a key distribution exists when it
+    // is a text.
+    FieldRef field;
     LocatorKind locator = LocatorKind::None;
     int locatorLength = 30; // incremental locators
     std::optional<Range> range;
     QString filter; // the filter expression text, exactly; empty: none
     // Fields blanked before each locate by value, so the page starts at the first record of what
     // was typed ("Línea y Código": INV:CODIGO).
-    std::vector<const char*> blankOnLocate;
-};
-
-// What a button, a popup item or a key does. The popup items and keys post an accepted event to
-// the button; the engine acts on that event.
-enum class Action : std::uint8_t { None, Insert, Change, Delete, Select };
-
-struct PopupItem {
-    const char* text; // "&Incorporar"; "-" is a separator line
-    Action action = Action::None;
-};
-// An item is greyed out ("~" before its text) when its action cannot run now: change and delete
-// need entries, select needs entries and a call with RequestSelect, insert always runs.
-
-// Control numbers of the buttons; 0: the instance has none.
-struct Buttons {
-    int select = 0; // shown, enabled and made the default only when called with RequestSelect
-    int insert = 0;
-    int change = 0;
-    int remove = 0;
-    int close = 0;
-    int help = 0;
+    std::vector<FieldRef> blankOnLocate;
 };
 
 class Browse;
 
-// Extra steps of an instance. Plain functions (or captureless lambdas); the instance's own state
-// can live behind Browse::setContext.
-struct Hooks {
+// Extra steps of an instance: a class derived from this one overrides the steps it needs and
+// keeps the instance's own state as its members. One object serves one run of the list.
+class BrowseHooks {
+public:
+    virtual ~BrowseHooks() = default;
     // Runs before the engine's handling of every event it is given; true: the instance handled
     // the event and the engine leaves it alone.
-    Task<bool> (*event)(Browse& browse, const ui::Event& event) = nullptr;
+    virtual Task<bool> event(Browse& browse, const ui::Event& event);
     // Insert: after the record buffer was cleared, before the update procedure is called.
-    void (*primeInsert)(Browse& browse) = nullptr;
+    virtual void primeInsert(Browse& browse);
     // After refresh window rebuilt the page and after each return from the update procedure
     // (totals, counts, enabling buttons).
-    Task<> (*pageRebuilt)(Browse& browse) = nullptr;
+    virtual Task<> pageRebuilt(Browse& browse);
     // When refresh window has chosen another sort order than the one before (tab colours).
-    void (*sortOrderChanged)(Browse& browse, int previous) = nullptr;
+    virtual void sortOrderChanged(Browse& browse, int previous);
 };
+
+// Makes an instance's hooks for one run of its list.
+using MakeBrowseHooks = std::function<std::unique_ptr<BrowseHooks>()>;
+template <class Hooks> MakeBrowseHooks makeHooks() {
+    return [] { return std::make_unique<Hooks>(); };
+}
 
 struct BrowseSettings {
     int number = 1; // the browse's number: the page-queue fields are named BRW<number>::PRO:CODIGO
@@ -142,15 +133,15 @@ struct BrowseSettings {
     // orders gives order 1; every tab change refreshes the list (with one order that is all it
     // does: the supplier form's invoice tab). 0: the order is fixed at 1.
     int sheet = 0;
-    std::vector<const char*> columns; // the shown fields, one per column of the list format
-    std::vector<const char*> carried; // further page-queue fields, copied back to the buffer too
+    std::vector<FieldRef> columns; // the shown fields, one per column of the list format
+    std::vector<FieldRef> carried; // further page-queue fields, copied back to the buffer too
     Buttons buttons;
     Proc (*update)() = nullptr;   // called by insert, change and delete
     std::vector<PopupItem> popup; // empty: the right mouse button shows no menu
     // Where the list formats are kept ("?Browse:1:ORIG"/"USER" or "?List:ORIG"/"USER" in the
     // procedure's section); F8 switches them. Nothing: not kept.
     std::optional<settings::ListLayoutKeys> listFormats;
-    Hooks hooks;
+    MakeBrowseHooks hooks; // nothing: the engine's own steps only
 };
 
 // A browse that is a procedure of its own.
@@ -179,9 +170,9 @@ class Browse {
 public:
     // The list lives in `procedure`'s window. Its filters are parsed in the procedure's bind scope
     // at the first refresh (the fields and the names they use must be bound by then) and the
-    // reset fields are bound there. The browse answers the procedure's request (ProcedureRequest,
-    // entryRequest) and sets its response. `settings` must outlive the browse. Throws
-    // std::invalid_argument when a field name is not the file's or a range field does not lead
+    // reset fields are bound there. The browse answers the procedure's request and sets its
+    // response. `settings` must outlive the browse. Throws
+    // std::invalid_argument when a field is not the browsed file's or a range field does not lead
     // its key.
     Browse(Procedure& procedure, const BrowseSettings& settings);
     ~Browse();
@@ -201,6 +192,11 @@ public:
 
     // Exit step: writes the list formats back where the instance keeps them.
     void saveListFormats();
+
+    // The request (RequestInsert, RequestChange, RequestDelete) the update procedure completed
+    // since the last call, the page already rebuilt after it; RequestNone when none was. A form
+    // asks after each event its child list handled.
+    std::int32_t takeCompletedRequest();
 
     // ---- engine steps, for the instances' extra steps ----------------------------------------
     // Selects the sort order and rebuilds the page when the order, the range or the force-refresh
@@ -264,14 +260,70 @@ public:
     // The right-click menu as it would open now ("|" between items, "~" before greyed ones).
     QString popupText() const;
 
-    // The instance's own state for its hooks.
-    void setContext(void* context);
-    template <class T> T& context() const { return *static_cast<T*>(rawContext()); }
-
 private:
-    void* rawContext() const;
-    struct Engine;
-    std::unique_ptr<Engine> engine_;
+    struct Order;
+
+    const store::FieldDecl& ownField(FieldRef field) const;
+    Order makeOrder(const SortOrder& order);
+    Order& active();
+    const Order& active() const;
+    bool selecting() const;
+
+    // ---- the page and the view ----------------------------------------------------------------
+    void showPage();
+    void enableUpdateButtons(bool enabled);
+    Task<> applyOrderToView();
+    Task<> resetView();
+    Task<> viewOpenError();
+    Task<> readFailed(store::StoreError error);
+    // The page queue's fill at the list's rows, its failures reported; the rows not filled.
+    Task<int> fill(Direction direction, int rows);
+    Task<> refreshAroundRead();
+    Task<> fillAround(store::Position saved, RefreshMode mode);
+    Task<> locate(bool byPosition);
+    void updateThumb();
+    int chooseSortOrder() const;
+    void noteRangeChange();
+    void setKeyField(const QString& text);
+    QString keyFieldText() const;
+    void clearLocator();
+
+    // ---- events -------------------------------------------------------------------------------
+    Task<> newSelection(int key);
+    Task<> scroll(ui::EventKind kind);
+    Task<> lineMove(bool down);
+    Task<> thumbDrag(int position);
+    Task<> alertKey(const ui::Event& event);
+    Task<> incrementalLocator(const ui::Event& event);
+    Task<> stepLocator(const ui::Event& event);
+    void takeListPictures();
+    void switchFormats();
+    void postButton(int button);
+    Task<bool> buttonAccepted(int control);
+    Task<> callUpdate(Action action);
+    Task<> recordGone();
+    void closeWith(std::int32_t response);
+
+    Procedure& procedure_;
+    const BrowseSettings& settings_;
+    const store::FileDecl& file_;
+    ui::Window& window_;
+    ui::ListControl& list_;
+    PageQueue page_;
+    std::vector<Order> orders_;
+    Actions actions_;
+    IncrementalLocator locator_;
+    std::unique_ptr<BrowseHooks> hooks_;
+    std::optional<settings::ListLayout> formats_;
+    int sortOrder_ = 0;
+    int previousSortOrder_ = 0;
+    int thumb_ = 0;
+    std::int32_t completedRequest_ = RequestNone;
+    bool resetFlag_ = false;
+    bool newSelectionPending_ = false;
+    bool forced_ = false;
+    bool validating_ = false;
+    bool failed_ = false; // a read failed: a close is posted and nothing more is read
 };
 
 // A button of a window's bottom row (a list's select ... help, a form's OK and Cancel): 50 × 14

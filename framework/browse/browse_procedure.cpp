@@ -17,14 +17,13 @@ ui::WindowLayout browseLayout(const BrowseProcedure& procedure) {
 
 class BrowseWindow : public Procedure {
 public:
-    explicit BrowseWindow(const BrowseProcedure& procedure)
-        : Procedure(procedure.procedure, browseLayout(procedure), procedure.files),
-          browse(*this, procedure.browse) {}
-    ~BrowseWindow() override { returnStep(); }
-
     Browse browse;
 
 protected:
+    explicit BrowseWindow(const BrowseProcedure& procedure)
+        : Procedure(procedure.procedure, browseLayout(procedure), procedure.files),
+          browse(*this, procedure.browse) {}
+
     Task<> firstRefresh() override { co_await browse.refreshWindow(); }
     Task<> refresh() override { co_await browse.refreshWindow(); }
     int firstControl() const override { return browse.settings().list; }
@@ -34,7 +33,7 @@ protected:
 } // namespace
 
 Proc runBrowse(const BrowseProcedure& procedure) {
-    BrowseWindow frame(procedure);
+    Running<BrowseWindow> frame(procedure);
     co_await frame.prepareFiles();
     frame.openWindow();
     frame.browse.prepare();

@@ -43,18 +43,6 @@ Decimal numberOf(const expr::Value& value) {
 
 } // namespace
 
-int fieldIndex(const store::FileDecl& file, const char* name) {
-    for (std::size_t i = 0; i < file.fields.size(); ++i) {
-        if (std::strcmp(file.fields[i].name, name) == 0)
-            return static_cast<int>(i);
-    }
-    throw std::invalid_argument(std::string("no field ") + name + " in " + file.label);
-}
-
-const store::FieldDecl& findField(const store::FileDecl& file, const char* name) {
-    return file.fields[static_cast<std::size_t>(fieldIndex(file, name))];
-}
-
 char* fieldData(const store::FileDecl& file, const store::FieldDecl& field) {
     return static_cast<char*>(file.buffer) + field.offset;
 }

@@ -13,10 +13,6 @@
 
 namespace orv::browse {
 
-// The declared field `name` (without prefix); throws std::invalid_argument when there is none.
-const store::FieldDecl& findField(const store::FileDecl& file, const char* name);
-int fieldIndex(const store::FileDecl& file, const char* name);
-
 // Where the field lies in the file's record buffer, and its bytes there (all elements).
 char* fieldData(const store::FileDecl& file, const store::FieldDecl& field);
 std::size_t fieldBytes(const store::FieldDecl& field);

@@ -8,19 +8,17 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 
 namespace orv::form {
 namespace {
 
 using store::FieldType;
 
-const store::FieldDecl& findField(const store::FileDecl& file, const char* name) {
-    for (const store::FieldDecl& field : file.fields) {
-        if (std::string_view(field.name) == name && field.elements == 1)
-            return field;
-    }
-    throw std::invalid_argument(std::string("no single field ") + name + " in " + file.label);
+const store::FieldDecl& singleField(const store::FileDecl& file, FieldRef field) {
+    if (&field.file() != &file || field.declaration().elements != 1)
+        throw std::invalid_argument(std::string("no single field ") + field.name() + " in " + file.label);
+    return field.declaration();
 }
 
 bool isText(FieldType type) {
@@ -86,7 +84,7 @@ void writeDecimal(const store::FieldDecl& field, char* at, const Decimal& value)
 } // namespace
 
 BoundField::BoundField(const store::FileDecl& file, const FormField& field)
-    : file_(&file), declaration_(&findField(file, field.field)), settings_(field) {}
+    : file_(&file), declaration_(&singleField(file, field.field)), settings_(field) {}
 
 char* BoundField::at() const {
     return static_cast<char*>(file_->buffer) + declaration_->offset;

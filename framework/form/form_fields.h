@@ -3,6 +3,7 @@
 // control shows its field as the buffer holds it and, when the user completes it, puts the value
 // back into the buffer.
 
+#include "framework/field_ref.h"
 #include "store/layout.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ namespace orv::form {
 
 struct FormField {
     int control = 0;
-    const char* field = nullptr; // name without the prefix: "CODIGO" for PRO:CODIGO; "DESCEXT" a memo
+    FieldRef field; // &data::ProveedoRecord::CODIGO; a memo member is edited as a text
     // Shown only: displayed from the buffer, never taken back, not part of the validate-all pass.
     bool display = false;
     // A check box on a text field: the texts stored for checked and unchecked. A check box on a
@@ -28,7 +29,7 @@ struct FormField {
 // A FormField resolved against its file's declaration.
 class BoundField {
 public:
-    // Throws std::invalid_argument when `file` declares no field of that name, or an array.
+    // Throws std::invalid_argument when the field is not one of `file`'s, or is an array.
     BoundField(const store::FileDecl& file, const FormField& field);
 
     const FormField& settings() const { return settings_; }

@@ -9,14 +9,8 @@
 //
 // The wait cursor shows while the store works, never while a message waits for the user.
 //
-// The ten procedures of the program are these two over `proveedo`, `lineas`, `inventar`,
-// `facitems` and `detven`; the named ones below are what the forms call.
+// Every form of the program writes through these two, over its own file.
 
-#include "data/detven.h"
-#include "data/facitems.h"
-#include "data/inventar.h"
-#include "data/lineas.h"
-#include "data/proveedo.h"
 #include "store/layout.h"
 #include "tasks/task.h"
 
@@ -44,36 +38,5 @@ Task<int> framedUpdate(const store::FileDecl& file);
 // Deletes the record in `file`'s record buffer, found again inside the frame by its position in
 // the file's first key (the unique one). The buffer then holds the record as it was deleted.
 Task<int> framedDelete(const store::FileDecl& file);
-
-inline Task<int> framedUpdateProveedo() {
-    return framedUpdate(data::proveedoFile);
-}
-inline Task<int> framedDeleteProveedo() {
-    return framedDelete(data::proveedoFile);
-}
-inline Task<int> framedUpdateLineas() {
-    return framedUpdate(data::lineasFile);
-}
-inline Task<int> framedDeleteLineas() {
-    return framedDelete(data::lineasFile);
-}
-inline Task<int> framedUpdateInventar() {
-    return framedUpdate(data::inventarFile);
-}
-inline Task<int> framedDeleteInventar() {
-    return framedDelete(data::inventarFile);
-}
-inline Task<int> framedUpdateFacitems() {
-    return framedUpdate(data::facitemsFile);
-}
-inline Task<int> framedDeleteFacitems() {
-    return framedDelete(data::facitemsFile);
-}
-inline Task<int> framedUpdateDetven() {
-    return framedUpdate(data::detvenFile);
-}
-inline Task<int> framedDeleteDetven() {
-    return framedDelete(data::detvenFile);
-}
 
 } // namespace orv::form

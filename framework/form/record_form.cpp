@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <map>
-#include <utility>
 
 namespace orv::form {
 namespace {
@@ -49,22 +48,38 @@ int refusalMessage(const FormSettings& settings, std::int32_t request) {
 
 } // namespace
 
+Task<bool> FormHooks::prime(RecordForm&) {
+    co_return true;
+}
+
+void FormHooks::opened(RecordForm&) {}
+
+Task<bool> FormHooks::validate(RecordForm&, int) {
+    co_return true;
+}
+
+Task<bool> FormHooks::event(RecordForm&, const ui::Event&) {
+    co_return false;
+}
+
+Task<> FormHooks::childChanged(RecordForm&) {
+    co_return;
+}
+
 QString keyName(const store::KeyDecl& key) {
     return QString::fromLatin1(key.file->prefix).toLower() + QLatin1Char(':') + QString::fromLatin1(key.name);
 }
 
 RecordForm::RecordForm(const FormSettings& settings)
     : Procedure(settings.procedure, settings.window, settings.files), settings_(settings),
-      fields_(bindFields(settings)) {
+      fields_(bindFields(settings)),
+      hooks_(settings.hooks ? settings.hooks() : std::make_unique<FormHooks>()) {
+    setConfirmButton(settings.okButton);
     ditto();
 }
 
-RecordForm::~RecordForm() {
-    returnStep();
-}
-
 Task<> runForm(const FormSettings& settings) {
-    RecordForm form(settings);
+    Running<RecordForm> form(settings);
     co_await form.run();
 }
 
@@ -88,15 +103,13 @@ Task<bool> RecordForm::prepare() {
     const bool refused = co_await refuseRequest();
     if (refused)
         co_return false;
-    if (ProcedureRequest == RequestInsert) {
-        if (settings_.hooks.prime) {
-            const bool primed = co_await settings_.hooks.prime(*this);
-            if (!primed)
-                co_return false;
-        }
+    if (request() == RequestInsert) {
+        const bool primed = co_await hooks_->prime(*this);
+        if (!primed)
+            co_return false;
         takeSavedCopy();
     }
-    if (ProcedureRequest == RequestDelete) {
+    if (request() == RequestDelete) {
         co_await deleteLoop();
         co_return false;
     }
@@ -105,7 +118,7 @@ Task<bool> RecordForm::prepare() {
 }
 
 Task<bool> RecordForm::refuseRequest() {
-    const int id = refusalMessage(settings_, ProcedureRequest);
+    const int id = refusalMessage(settings_, request());
     if (id == 0)
         co_return false;
     co_await StandardMessage(id);
@@ -123,7 +136,7 @@ Task<> RecordForm::deleteLoop() {
         }
         const int result = co_await framedDelete(*settings_.file);
         if (result == DeleteDone) {
-            ProcedureResponse = ResponseCompleted;
+            setResponse(ResponseCompleted);
             co_return;
         }
         const std::int32_t again = co_await StandardMessage(18);
@@ -134,9 +147,9 @@ Task<> RecordForm::deleteLoop() {
 
 void RecordForm::showWindow() {
     openWindow();
-    const QString caption = ProcedureRequest == RequestInsert   ? settings_.insertCaption
-                            : ProcedureRequest == RequestChange ? settings_.changeCaption
-                                                                : QString();
+    const QString caption = request() == RequestInsert   ? settings_.insertCaption
+                            : request() == RequestChange ? settings_.changeCaption
+                                                         : QString();
     if (!caption.isEmpty()) {
         if (settings_.captionControl != 0)
             window().control(settings_.captionControl).setText(caption);
@@ -153,28 +166,19 @@ void RecordForm::showWindow() {
     }
     window().setFormKeys(settings_.firstButton);
     display();
-    if (settings_.hooks.opened)
-        settings_.hooks.opened(*this);
+    hooks_->opened(*this);
 }
 
 // ---- events ------------------------------------------------------------------------------------
 
 Task<> RecordForm::handle(const ui::Event& event) {
-    // An OK pressed while leaving an entry its picture refused is not taken (the focus moving to
-    // the button in between aside): the refused text is gone, the entry shows its value again,
-    // and the user is to see that before confirming.
-    if (!event.is(ui::EventKind::Selected)) {
-        const bool afterRefusal = std::exchange(entryRefused_, event.is(ui::EventKind::Rejected));
-        if (afterRefusal && event.is(ui::EventKind::Accepted, settings_.okButton))
-            co_return;
-    }
-    if (settings_.hooks.event) {
-        const bool handled = co_await settings_.hooks.event(*this, event);
-        if (handled)
-            co_return;
-    }
+    const bool hooked = co_await hooks_->event(*this, event);
+    if (hooked)
+        co_return;
     if (child_) {
         const bool handled = co_await child_->handle(event);
+        if (child_->takeCompletedRequest() != RequestNone)
+            co_await hooks_->childChanged(*this);
         if (handled)
             co_return;
     }
@@ -188,7 +192,7 @@ Task<> RecordForm::handle(const ui::Event& event) {
             co_await okPressed();
         } else if (event.control == settings_.cancelButton) {
             getChildRecord();
-            ProcedureResponse = ResponseCancelled;
+            setResponse(ResponseCancelled);
             close();
         } else if (event.control == settings_.helpButton) {
             getChildRecord();
@@ -213,9 +217,7 @@ Task<> RecordForm::fieldAccepted(int control) {
     const BoundField* accepted = field(control);
     accepted->take(window());
     const bool passing = inPass() && fields_[std::size_t(passIndex_)].control() == control;
-    bool valid = true;
-    if (settings_.hooks.validate)
-        valid = co_await settings_.hooks.validate(*this, control);
+    const bool valid = co_await hooks_->validate(*this, control);
     if (!passing)
         co_return;
     if (!valid) {
@@ -237,7 +239,7 @@ void RecordForm::recallDitto(int control) {
 // ---- confirmation ------------------------------------------------------------------------------
 
 Task<> RecordForm::okPressed() {
-    if (ProcedureRequest != RequestInsert && ProcedureRequest != RequestChange) {
+    if (request() != RequestInsert && request() != RequestChange) {
         window().post(ui::EventKind::Completed);
         co_return;
     }
@@ -264,9 +266,7 @@ Task<> RecordForm::continuePass() {
             co_return;
         }
         next.take(window());
-        bool valid = true;
-        if (settings_.hooks.validate)
-            valid = co_await settings_.hooks.validate(*this, next.control());
+        const bool valid = co_await hooks_->validate(*this, next.control());
         if (!valid) {
             endPass();
             co_return;
@@ -285,9 +285,9 @@ void RecordForm::endPass() {
 
 Task<> RecordForm::completed() {
     ditto() = bufferBytes(*settings_.file);
-    if (ProcedureRequest == RequestInsert)
+    if (request() == RequestInsert)
         co_await insertRecord();
-    else if (ProcedureRequest == RequestChange)
+    else if (request() == RequestChange)
         co_await changeRecord();
     else
         close();
@@ -296,7 +296,7 @@ Task<> RecordForm::completed() {
 Task<> RecordForm::insertRecord() {
     const store::ErrorCode added = store::add(*settings_.file);
     if (added == store::ErrorCode::None) {
-        ProcedureResponse = ResponseCompleted;
+        setResponse(ResponseCompleted);
         close();
         co_return;
     }
@@ -316,12 +316,12 @@ Task<> RecordForm::insertRecord() {
 
 Task<> RecordForm::changeRecord() {
     for (;;) {
-        ProcedureResponse = ResponseCancelled;
+        setResponse(ResponseCancelled);
         int result = UpdateWritten;
         if (changed())
             result = co_await framedUpdate(*settings_.file);
         if (result == UpdateWritten) {
-            ProcedureResponse = ResponseCompleted;
+            setResponse(ResponseCompleted);
             close();
             co_return;
         }
@@ -351,8 +351,10 @@ void RecordForm::getChildRecord() {
 // ---- the skeleton's hooks ----------------------------------------------------------------------
 
 Task<> RecordForm::firstRefresh() {
-    if (child_)
-        co_await child_->refreshWindow();
+    if (!child_)
+        co_return;
+    co_await child_->refreshWindow();
+    co_await hooks_->childChanged(*this);
 }
 
 Task<> RecordForm::refresh() {

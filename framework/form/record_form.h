@@ -17,7 +17,9 @@
 //    button presses it;
 //  - OK runs the validate-all pass (every field control accepted in turn with its validation),
 //    then the completed event writes;
-//  - a read-only child list (a browse instance inside the window) follows the record.
+//  - a child list (a browse instance inside the window) follows the record; with an update
+//    procedure and buttons in its settings it edits its own records (the lines of a sale), each
+//    line through that procedure, and the childChanged hook runs after each completed line.
 //
 // Responses: ResponseCompleted when the record was added, written (or confirmed unchanged) or
 // deleted, ResponseCancelled otherwise. On return the record buffer holds the record as the form
@@ -35,6 +37,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,21 +46,32 @@ namespace orv::form {
 
 class RecordForm;
 
-// Extra steps of an instance: plain functions (or captureless lambdas); the instance's own state
-// can live behind RecordForm::setContext.
-struct FormHooks {
+// Extra steps of an instance: a class derived from this one overrides the steps it needs and
+// keeps the instance's own state as its members. One object serves one run of the form.
+class FormHooks {
+public:
+    virtual ~FormHooks() = default;
     // Insert: prepares the new record in the buffer before the saved copy is taken; false ends
     // the procedure at once with ResponseCancelled.
-    Task<bool> (*prime)(RecordForm& form) = nullptr;
+    virtual Task<bool> prime(RecordForm& form);
     // After the window was shown and the captions set, before the first event.
-    void (*opened)(RecordForm& form) = nullptr;
+    virtual void opened(RecordForm& form);
     // A field control was completed (by the user or by the validate-all pass) and its value is in
     // the buffer. False: the value is refused; the pass ends and the instance has put the focus
     // where the user is to correct it.
-    Task<bool> (*validate)(RecordForm& form, int control) = nullptr;
+    virtual Task<bool> validate(RecordForm& form, int control);
     // Runs before the form's own handling of every event; true: the instance handled it.
-    Task<bool> (*event)(RecordForm& form, const ui::Event& event) = nullptr;
+    virtual Task<bool> event(RecordForm& form, const ui::Event& event);
+    // After the child list's first fill and after each line request its update procedure
+    // completed (insert, change, delete), the list already showing it: the header's totals.
+    virtual Task<> childChanged(RecordForm& form);
 };
+
+// Makes an instance's hooks for one run of its form.
+using MakeFormHooks = std::function<std::unique_ptr<FormHooks>()>;
+template <class Hooks> MakeFormHooks makeFormHooks() {
+    return [] { return std::make_unique<Hooks>(); };
+}
 
 struct FormSettings {
     QString procedure;       // also its profile section
@@ -82,16 +96,14 @@ struct FormSettings {
     bool servesInsert = true;
     bool servesChange = true;
     bool servesDelete = true;
-    std::optional<browse::BrowseSettings> child; // a read-only list inside the window
-    FormHooks hooks;
+    // A list inside the window. Its buttons (insert, change, delete, by control number) act on
+    // the list's records through its update procedure; without them it only shows.
+    std::optional<browse::BrowseSettings> child;
+    MakeFormHooks hooks; // nothing: the form's own steps only
 };
 
 class RecordForm : public Procedure {
 public:
-    // Entry steps 1 to 4 (Procedure). Throws std::invalid_argument when a field is not the file's.
-    explicit RecordForm(const FormSettings& settings);
-    ~RecordForm() override;
-
     // Preparation and the event loop, to the close.
     Task<> run();
 
@@ -109,10 +121,11 @@ public:
     // The buffer differs from the saved copy.
     bool changed() const;
 
-    void setContext(void* context) { context_ = context; }
-    template <class T> T& context() const { return *static_cast<T*>(context_); }
-
 protected:
+    // Entry steps 1 to 4 (Procedure). Throws std::invalid_argument when a field is not the file's.
+    // Made as Running<RecordForm>.
+    explicit RecordForm(const FormSettings& settings);
+
     Task<> firstRefresh() override;
     Task<> refresh() override;
     bool inValidateAllPass() const override { return inPass(); }
@@ -144,8 +157,7 @@ private:
     std::unique_ptr<browse::Browse> child_;
     QByteArray savedCopy_;
     int passIndex_ = -1;        // the field being accepted by the validate-all pass; -1 outside it
-    bool entryRefused_ = false; // the event handled last (Selected aside) was a refused entry
-    void* context_ = nullptr;
+    std::unique_ptr<FormHooks> hooks_;
 };
 
 // The whole procedure: entry steps, preparation, the event loop, the exit step. `settings` must

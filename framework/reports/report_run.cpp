@@ -103,9 +103,9 @@ Task<> ReportRun::run() {
     store::sendOption(file(), QStringLiteral("QUICKSCAN=off"));
     if (begun_ && !report_.end(*values_)) {
         co_await reportFailure(report_.errorString());
-        procedure_.ProcedureResponse = ResponseCancelled;
+        procedure_.setResponse(ResponseCancelled);
     }
-    if (procedure_.ProcedureResponse == ResponseCancelled) {
+    if (procedure_.response() == ResponseCancelled) {
         if (definition_.showNoRecords) {
             const ui::MessageSpec noRecords{.caption = noRecordsCaption, .text = noRecordsText};
             co_await ui::message(noRecords);
@@ -123,7 +123,7 @@ Task<> ReportRun::generate() {
         if (event.is(ui::EventKind::CloseDown)) {
             // Closing the window before the end is a cancel, never a preview of part of the file.
             if (!complete_)
-                procedure_.ProcedureResponse = ResponseCancelled;
+                procedure_.setResponse(ResponseCancelled);
             co_return;
         }
         if (event.is(ui::EventKind::Opened)) {
@@ -135,7 +135,7 @@ Task<> ReportRun::generate() {
             if (finished)
                 co_return;
         } else if (event.is(ui::EventKind::Accepted, CancelButton)) {
-            procedure_.ProcedureResponse = ResponseCancelled;
+            procedure_.setResponse(ResponseCancelled);
             co_return;
         }
     }
@@ -156,7 +156,7 @@ Task<bool> ReportRun::openView() {
         co_return false;
     if (!report_.begin()) {
         co_await reportFailure(report_.errorString());
-        procedure_.ProcedureResponse = ResponseCancelled;
+        procedure_.setResponse(ResponseCancelled);
         co_return false;
     }
     begun_ = true;
@@ -165,24 +165,24 @@ Task<bool> ReportRun::openView() {
 }
 
 // The next record of the view into the record buffer. At the end, and after a failed read
-// (message 35), ProcedureResponse is ResponseCancelled.
+// (message 35), the response is ResponseCancelled.
 Task<Fetched> ReportRun::fetch() {
     for (;;) {
         const store::ErrorCode read = store::next(file());
         if (read == store::ErrorCode::RecordNotAvailable) {
-            procedure_.ProcedureResponse = ResponseCancelled;
+            procedure_.setResponse(ResponseCancelled);
             co_return Fetched::End;
         }
         if (read != store::ErrorCode::None) {
             // The run ends here: no timer events while the message waits for the user.
             timer_.stop();
             co_await StandardMessage(35, QString::fromLatin1(file().label));
-            procedure_.ProcedureResponse = ResponseCancelled;
+            procedure_.setResponse(ResponseCancelled);
             co_return Fetched::Failed;
         }
         if (filter_.isValid() && !filter_.matches())
             continue;
-        procedure_.ProcedureResponse = ResponseCompleted;
+        procedure_.setResponse(ResponseCompleted);
         ++processed_;
         showProgress();
         co_return Fetched::Record;
@@ -190,13 +190,13 @@ Task<Fetched> ReportRun::fetch() {
 }
 
 // One timer event's work: up to 25 records printed. True when the run has ended, complete
-// (ProcedureResponse ResponseCompleted) or not.
+// (response ResponseCompleted) or not.
 Task<bool> ReportRun::printSlice() {
     for (int i = 0; i < recordsPerCycle; ++i) {
         if (!report_.detail(*values_)) {
             timer_.stop();
             co_await reportFailure(report_.errorString());
-            procedure_.ProcedureResponse = ResponseCancelled;
+            procedure_.setResponse(ResponseCancelled);
             co_return true;
         }
         if (definition_.addTotals)
@@ -204,7 +204,7 @@ Task<bool> ReportRun::printSlice() {
         const Fetched next = co_await fetch();
         if (next == Fetched::End) {
             complete_ = true;
-            procedure_.ProcedureResponse = ResponseCompleted;
+            procedure_.setResponse(ResponseCompleted);
         }
         if (next != Fetched::Record)
             co_return true;
@@ -233,12 +233,14 @@ void ReportRun::closeProgressWindow() {
 Task<> ReportRun::preview() {
     report::PreviewQueue queue = report_.queue();
     if (definition_.preview == PreviewPath::Marking) {
-        co_await markAndPrint(queue, definition_.layout.name, procedure_.ProcedureResponse);
+        std::int32_t response = procedure_.response();
+        co_await markAndPrint(queue, definition_.layout.name, response);
+        procedure_.setResponse(response);
         co_return;
     }
     co_await ReportPreview(queue);
     if (SharedResponse != ResponseCompleted) {
-        procedure_.ProcedureResponse = ResponseCancelled;
+        procedure_.setResponse(ResponseCancelled);
         co_return;
     }
     const report::PrintResult printed = report::print(queue, definition_.layout.name);

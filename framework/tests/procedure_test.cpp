@@ -59,7 +59,7 @@ struct Callee {
     bool deleteInPreparation = false; // ends before its window is shown
     bool runsEventLoop = false;
     bool throws = false;
-    std::optional<std::int32_t> response; // set into ProcedureResponse
+    std::optional<std::int32_t> response; // set as the procedure's response
     // seen on entry
     std::vector<std::int32_t> requests;
     std::int32_t entryRequest = -1;
@@ -88,8 +88,8 @@ Proc Updateproveedo() {
     if (callee.usesSupplier)
         files.push_back(&data::proveedoFile);
     Procedure procedure("Updateproveedo", formLayout(), files);
-    callee.requests.push_back(procedure.ProcedureRequest);
-    callee.entryRequest = procedure.entryRequest;
+    callee.requests.push_back(procedure.request());
+    callee.entryRequest = procedure.request();
     callee.sharedRequestAfterEntry = SharedRequest;
     callee.sharedResponseAfterEntry = SharedResponse;
     callee.pendingKeyOnEntry = ui::pendingKey();
@@ -100,7 +100,7 @@ Proc Updateproveedo() {
         co_return;
     procedure.openWindow();
     if (callee.response)
-        procedure.ProcedureResponse = *callee.response;
+        procedure.setResponse(*callee.response);
     if (callee.throws)
         throw std::runtime_error("the body failed");
     while (callee.runsEventLoop) {
@@ -108,7 +108,7 @@ Proc Updateproveedo() {
         if (event.is(ui::EventKind::CloseDown))
             break;
         if (event.is(ui::EventKind::Accepted, OkButton)) {
-            procedure.ProcedureResponse = ResponseCompleted;
+            procedure.setResponse(ResponseCompleted);
             procedure.close();
         }
     }
@@ -284,7 +284,7 @@ Proc AnsweringForm() {
         if (event.is(ui::EventKind::CloseDown))
             break;
         if (event.is(ui::EventKind::Accepted, OkButton)) {
-            procedure.ProcedureResponse = ResponseCompleted;
+            procedure.setResponse(ResponseCompleted);
             procedure.close();
         }
     }
@@ -524,11 +524,9 @@ struct TypeLog {
 TypeLog typeLog;
 
 class LoggingProcedure : public Procedure {
-public:
-    LoggingProcedure() : Procedure("Cuadre", formLayout()) {}
-    ~LoggingProcedure() override { returnStep(); }
-
 protected:
+    LoggingProcedure() : Procedure("Cuadre", formLayout()) {}
+
     Task<> firstRefresh() override {
         typeLog.steps.push_back(QStringLiteral("first refresh"));
         co_return;
@@ -552,7 +550,7 @@ protected:
 };
 
 Proc Cuadre() {
-    LoggingProcedure procedure;
+    Running<LoggingProcedure> procedure;
     co_await procedure.enter();
     for (;;) {
         const ui::Event event = co_await procedure.nextEvent();

@@ -10,8 +10,6 @@
 #include "values/daynumber.h"
 #include "values/picture.h"
 
-#include <utility>
-
 namespace orv {
 namespace pos {
 namespace {
@@ -153,26 +151,20 @@ Proc Apertura() {
         co_return;
     Procedure procedure(QStringLiteral("Apertura"), aperturaLayout(),
                         {&data::companiaFile, &data::cuadreveFile});
+    procedure.setConfirmButton(AperturaOkButton);
     co_await procedure.enter();
     ui::Window& window = procedure.window();
     ui::Control& date = window.control(AperturaDateEntry);
     date.setDay(today());
-    // An OK press that made the entry refuse its text does not open the date shown after the refusal.
-    bool refused = false;
     for (;;) {
         const ui::Event event = co_await procedure.nextEvent();
         if (event.is(ui::EventKind::CloseDown))
             break;
-        if (event.is(ui::EventKind::Rejected, AperturaDateEntry)) {
-            refused = true;
-        } else if (event.is(ui::EventKind::Selected, AperturaDateEntry)) {
-            refused = false;
+        if (event.is(ui::EventKind::Selected, AperturaDateEntry)) {
             date.setDay(today());
-        } else if (event.is(ui::EventKind::Accepted, AperturaDateEntry)) {
-            refused = false;
         } else if (event.is(ui::EventKind::Accepted, AperturaCancelButton)) {
             procedure.close();
-        } else if (event.is(ui::EventKind::Accepted, AperturaOkButton) && !std::exchange(refused, false)) {
+        } else if (event.is(ui::EventKind::Accepted, AperturaOkButton)) {
             const bool opened = co_await openDay(date.day());
             if (opened)
                 procedure.close();

@@ -136,10 +136,11 @@ browse::BrowseSettings supplierList() {
     browse::BrowseSettings list;
     list.file = &data::proveedoFile;
     list.orders = {{.key = &data::ProveedoRecord::NOMKEY,
-                    .field = "NOMBRE",
+                    .field = &data::ProveedoRecord::NOMBRE,
                     .locator = browse::LocatorKind::Incremental,
                     .locatorLength = 30}};
-    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.columns = {&data::ProveedoRecord::CODIGO, &data::ProveedoRecord::NOMBRE,
+                    &data::ProveedoRecord::CIUDAD, &data::ProveedoRecord::TLF};
     list.buttons = {.insert = 3, .change = ChangeButton, .remove = 5, .close = 8};
     list.update = &unchangedUpdate;
     return list;

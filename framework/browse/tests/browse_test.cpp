@@ -75,13 +75,16 @@ browse::Browse* running = nullptr; // the browse of the open window
 
 constexpr int CloseTheFile = 9; // a posted event that takes the file away from under the list
 
-Task<bool> noteBrowse(browse::Browse& browse, const ui::Event& event) {
-    running = &browse;
-    if (!event.is(ui::EventKind::Posted) || event.value != CloseTheFile)
-        co_return false;
-    store::close(data::proveedoFile);
-    co_return true;
-}
+class NoteBrowse : public browse::BrowseHooks {
+public:
+    Task<bool> event(browse::Browse& browse, const ui::Event& event) override {
+        running = &browse;
+        if (!event.is(ui::EventKind::Posted) || event.value != CloseTheFile)
+            co_return false;
+        store::close(data::proveedoFile);
+        co_return true;
+    }
+};
 
 browse::BrowseProcedure supplierBrowse() {
     using ui::ControlKind;
@@ -118,10 +121,11 @@ browse::BrowseProcedure supplierBrowse() {
     browse::BrowseSettings& list = procedure.browse;
     list.file = &data::proveedoFile;
     list.orders = {{.key = &data::ProveedoRecord::NOMKEY,
-                    .field = "NOMBRE",
+                    .field = &data::ProveedoRecord::NOMBRE,
                     .locator = browse::LocatorKind::Incremental,
                     .locatorLength = 30}};
-    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.columns = {&data::ProveedoRecord::CODIGO, &data::ProveedoRecord::NOMBRE,
+                    &data::ProveedoRecord::CIUDAD, &data::ProveedoRecord::TLF};
     list.buttons = {.select = SelectButton,
                     .insert = InsertButton,
                     .change = ChangeButton,
@@ -134,7 +138,7 @@ browse::BrowseProcedure supplierBrowse() {
                   {"-"},
                   {"&Seleccionar", browse::Action::Select}};
     list.listFormats = settings::ListLayoutKeys::Browse;
-    list.hooks.event = &noteBrowse;
+    list.hooks = browse::makeHooks<NoteBrowse>();
     return procedure;
 }
 
@@ -153,23 +157,26 @@ QString bufferAfterCount; // FAC:NUMERO in the task's record buffer after the co
 constexpr int MoveToNextSupplier = 1;
 constexpr int CountRecords = 2;
 
-Task<bool> invoiceEvents(browse::Browse& browse, const ui::Event& event) {
-    running = &browse;
-    if (event.is(ui::EventKind::Posted) && event.value == MoveToNextSupplier) {
-        PRO.CODIGO = nextSupplier;
-        co_await browse.refreshWindow();
-        co_return true;
+class InvoiceEvents : public browse::BrowseHooks {
+public:
+    Task<bool> event(browse::Browse& browse, const ui::Event& event) override {
+        running = &browse;
+        if (event.is(ui::EventKind::Posted) && event.value == MoveToNextSupplier) {
+            PRO.CODIGO = nextSupplier;
+            co_await browse.refreshWindow();
+            co_return true;
+        }
+        if (event.is(ui::EventKind::Posted) && event.value == CountRecords) {
+            int records = 0;
+            const std::function<void()> count = [&records] { ++records; };
+            const bool read = co_await browse.forEachRecord(count);
+            counted = read ? records : -1;
+            bufferAfterCount = data::FAC.NUMERO.text();
+            co_return true;
+        }
+        co_return false;
     }
-    if (event.is(ui::EventKind::Posted) && event.value == CountRecords) {
-        int records = 0;
-        const std::function<void()> count = [&records] { ++records; };
-        const bool read = co_await browse.forEachRecord(count);
-        counted = read ? records : -1;
-        bufferAfterCount = data::FAC.NUMERO.text();
-        co_return true;
-    }
-    co_return false;
-}
+};
 
 browse::BrowseProcedure invoiceBrowse(bool filtered) {
     browse::BrowseProcedure procedure;
@@ -186,15 +193,16 @@ browse::BrowseProcedure invoiceBrowse(bool filtered) {
     list.number = 6;
     list.file = &data::facturasFile;
     list.orders = {{.key = &data::FacturasRecord::PROKEY,
-                    .field = "NUMERO",
+                    .field = &data::FacturasRecord::NUMERO,
                     .locator = browse::LocatorKind::Step,
-                    .range = browse::Range{.field = "PROVEEDOR",
-                                           .value = browse::fieldSource(data::proveedoFile, "CODIGO"),
+                    .range = browse::Range{.field = &data::FacturasRecord::PROVEEDOR,
+                                           .value = browse::fieldSource(&data::ProveedoRecord::CODIGO),
                                            .resetName = "BRW6::Sort1:Reset:pro:CODIGO"},
                     .filter = filtered ? "UPPER(fac:PROVEEDOR) = UPPER(BRW6::Sort1:Reset:pro:CODIGO)" : ""}};
-    list.columns = {"NUMERO", "FECHA", "MONTO"};
-    list.carried = {"PROVEEDOR"};
-    list.hooks.event = &invoiceEvents;
+    list.columns = {&data::FacturasRecord::NUMERO, &data::FacturasRecord::FECHA,
+                    &data::FacturasRecord::MONTO};
+    list.carried = {&data::FacturasRecord::PROVEEDOR};
+    list.hooks = browse::makeHooks<InvoiceEvents>();
     return procedure;
 }
 
@@ -221,14 +229,18 @@ browse::BrowseProcedure selectBrowse() {
     procedure.files = {&data::proveedoFile};
     browse::BrowseSettings& list = procedure.browse;
     list.file = &data::proveedoFile;
-    list.orders = {
-        {.key = &data::ProveedoRecord::CODKEY, .field = "CODIGO", .locator = browse::LocatorKind::Step},
-        {.key = &data::ProveedoRecord::NOMKEY, .field = "NOMBRE", .locator = browse::LocatorKind::Step}};
+    list.orders = {{.key = &data::ProveedoRecord::CODKEY,
+                    .field = &data::ProveedoRecord::CODIGO,
+                    .locator = browse::LocatorKind::Step},
+                   {.key = &data::ProveedoRecord::NOMKEY,
+                    .field = &data::ProveedoRecord::NOMBRE,
+                    .locator = browse::LocatorKind::Step}};
     list.sheet = SelectSheet;
-    list.columns = {"CODIGO", "NOMBRE", "CIUDAD", "TLF"};
+    list.columns = {&data::ProveedoRecord::CODIGO, &data::ProveedoRecord::NOMBRE,
+                    &data::ProveedoRecord::CIUDAD, &data::ProveedoRecord::TLF};
     list.buttons = {.select = 2, .close = 6};
     list.popup = {{"&Select", browse::Action::Select}};
-    list.hooks.event = &noteBrowse;
+    list.hooks = browse::makeHooks<NoteBrowse>();
     return procedure;
 }
 

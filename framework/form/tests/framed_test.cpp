@@ -4,6 +4,8 @@
 #include "data/detven.h"
 #include "data/facitems.h"
 #include "data/inventar.h"
+#include "data/lineas.h"
+#include "data/proveedo.h"
 #include "form_fixture.h"
 #include "framework/error_description.h"
 #include "framework/form/framed.h"
@@ -55,21 +57,19 @@ Proc readThenOperate(FramedRun* run) {
 }
 
 // Each named procedure rewrites and deletes the one record of its own file.
-struct NamedRun {
+struct FileRun {
     const store::FileDecl* file = nullptr;
-    Task<int> (*update)() = nullptr;
-    Task<int> (*remove)() = nullptr;
     int updated = -1;
     int deleted = -1;
     std::int64_t left = -1;
 };
 
-Proc updateThenDelete(NamedRun* run) {
+Proc updateThenDelete(FileRun* run) {
     store::open(*run->file);
     store::setToStart(*run->file);
     store::next(*run->file);
-    run->updated = co_await run->update();
-    run->deleted = co_await run->remove();
+    run->updated = co_await framedUpdate(*run->file);
+    run->deleted = co_await framedDelete(*run->file);
     run->left = store::records(*run->file);
     store::close(*run->file);
 }
@@ -205,8 +205,8 @@ private slots:
         QCOMPARE(supplier(second.codigo), std::optional<Supplier>(second));
     }
 
-    // The named procedures each act on their own file.
-    void namedProcedures_data() {
+    // The framed update and delete of each file the forms write act on that file.
+    void eachWrittenFile_data() {
         QTest::addColumn<int>("which");
         QTest::newRow("proveedo") << 0;
         QTest::newRow("lineas") << 1;
@@ -215,17 +215,12 @@ private slots:
         QTest::newRow("detven") << 4;
     }
 
-    void namedProcedures() {
+    void eachWrittenFile() {
         QFETCH(int, which);
-        const NamedRun runs[] = {
-            {&data::proveedoFile, &framedUpdateProveedo, &framedDeleteProveedo},
-            {&data::lineasFile, &framedUpdateLineas, &framedDeleteLineas},
-            {&data::inventarFile, &framedUpdateInventar, &framedDeleteInventar},
-            {&data::facitemsFile, &framedUpdateFacitems, &framedDeleteFacitems},
-            {&data::detvenFile, &framedUpdateDetven, &framedDeleteDetven},
-        };
+        const store::FileDecl* files[] = {&data::proveedoFile, &data::lineasFile, &data::inventarFile,
+                                          &data::facitemsFile, &data::detvenFile};
         FormEnvironment world;
-        NamedRun run = runs[which];
+        FileRun run{.file = files[which]};
         QCOMPARE(store::create(*run.file), store::ErrorCode::None);
         QCOMPARE(store::open(*run.file), store::ErrorCode::None);
         store::clear(*run.file);

@@ -57,19 +57,22 @@ struct HookLog {
 };
 HookLog hookLog;
 
-Task<bool> primeName(RecordForm&) {
-    data::PRO.NOMBRE = QStringLiteral("PRIMADO");
-    co_return hookLog.primeAnswer;
-}
+// Primes the name; refuses a negative balance and puts the focus back on it.
+class TestHooks : public form::FormHooks {
+public:
+    Task<bool> prime(RecordForm&) override {
+        data::PRO.NOMBRE = QStringLiteral("PRIMADO");
+        co_return hookLog.primeAnswer;
+    }
 
-// Refuses a negative balance and puts the focus back on it.
-Task<bool> refuseNegativeBalance(RecordForm& form, int control) {
-    hookLog.validated.push_back(control);
-    if (control != Saldo || !data::PRO.SALDO.value().isNegative())
-        co_return true;
-    form.window().control(Saldo).focus();
-    co_return false;
-}
+    Task<bool> validate(RecordForm& form, int control) override {
+        hookLog.validated.push_back(control);
+        if (control != Saldo || !data::PRO.SALDO.value().isNegative())
+            co_return true;
+        form.window().control(Saldo).focus();
+        co_return false;
+    }
+};
 
 FormSettings testSettings() {
     return {.procedure = procedure,
@@ -78,18 +81,18 @@ FormSettings testSettings() {
             .file = &data::proveedoFile,
             .insertCaption = "Nuevo",
             .changeCaption = "Cambio",
-            .fields = {{Codigo, "CODIGO"},
-                       {Nombre, "NOMBRE"},
-                       {Saldo, "SALDO"},
-                       {Fecha, "FECHA"},
-                       {Credito, "DIASCREDITO"},
-                       {Reclamos, "RECLAMOS", true}},
+            .fields = {{Codigo, &data::ProveedoRecord::CODIGO},
+                       {Nombre, &data::ProveedoRecord::NOMBRE},
+                       {Saldo, &data::ProveedoRecord::SALDO},
+                       {Fecha, &data::ProveedoRecord::FECHA},
+                       {Credito, &data::ProveedoRecord::DIASCREDITO},
+                       {Reclamos, &data::ProveedoRecord::RECLAMOS, true}},
             .firstButton = Ok,
             .okButton = Ok,
             .cancelButton = Cancel,
             .helpButton = Help,
             .uniqueKey = &data::ProveedoRecord::CODKEY,
-            .hooks = {.prime = primeName, .validate = refuseNegativeBalance}};
+            .hooks = form::makeFormHooks<TestHooks>()};
 }
 
 const FormSettings* activeSettings = nullptr;
