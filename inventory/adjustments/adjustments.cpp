@@ -16,12 +16,6 @@ using data::AJU;
 using data::INV;
 using ui::ControlKind;
 
-// The product as the form shows it; what the posting checks the stored product against.
-struct AdjustmentState {
-    store::RecordId product = 0;
-    QByteArray shown;
-};
-
 QByteArray productBytes() {
     return {reinterpret_cast<const char*>(&INV), sizeof INV};
 }
@@ -76,60 +70,22 @@ ui::WindowLayout ajustesWindow() {
 }
 
 void showProduct(form::RecordForm& form) {
-    for (const form::FormField& field : {form::FormField{ajustes::Codigo, "CODIGO", true},
-                                         form::FormField{ajustes::Descripcion, "DESCRIPCION", true},
-                                         form::FormField{ajustes::Existencia, "EXISTENCIA", true}})
+    using data::InventarRecord;
+    for (const form::FormField& field :
+         {form::FormField{ajustes::Codigo, &InventarRecord::CODIGO, true},
+          form::FormField{ajustes::Descripcion, &InventarRecord::DESCRIPCION, true},
+          form::FormField{ajustes::Existencia, &InventarRecord::EXISTENCIA, true}})
         form::BoundField(data::inventarFile, field).show(form.window());
 }
 
-// The entries start with the product's stock and price, so that an OK pressed at once changes
-// nothing but records the count.
-Task<bool> primeAdjustment(form::RecordForm& form) {
-    AdjustmentState& state = form.context<AdjustmentState>();
-    state.product = store::recordId(data::inventarFile);
-    state.shown = productBytes();
-    store::clear(data::ajustesFile);
-    AJU.CANTIDAD = INV.EXISTENCIA;
-    AJU.PVP = INV.PVP.value();
-    co_return true;
-}
-
 void recallDitto(form::RecordForm& form, int control) {
-    const char* field = control == ajustes::Cantidad ? "CANTIDAD" : control == ajustes::Pvp ? "PVP" : nullptr;
-    if (!field)
+    if (control != ajustes::Cantidad && control != ajustes::Pvp)
         return;
-    const form::BoundField recalled(data::ajustesFile, {control, field});
+    const form::BoundField recalled(
+        data::ajustesFile, {control, control == ajustes::Cantidad ? FieldRef(&data::AjustesRecord::CANTIDAD)
+                                                                  : FieldRef(&data::AjustesRecord::PVP)});
     recalled.copyFrom(ditto().constData());
     recalled.show(form.window());
-}
-
-// A product changed elsewhere meanwhile: shown as it is now, the typed values kept, to be
-// confirmed again.
-Task<> post(form::RecordForm& form) {
-    AdjustmentState& state = form.context<AdjustmentState>();
-    Adjustment adjustment{.product = state.product,
-                          .shown = state.shown,
-                          .stock = AJU.CANTIDAD,
-                          .price = AJU.PVP,
-                          .date = today(),
-                          .time = clockNow()};
-    const PostingResult result = postAdjustment(adjustment);
-    if (result == PostingResult::Posted) {
-        ditto() = QByteArray(reinterpret_cast<const char*>(&AJU), sizeof AJU);
-        form.ProcedureResponse = ResponseCompleted;
-        form.close();
-        co_return;
-    }
-    if (result == PostingResult::Changed) {
-        co_await StandardMessage(38);
-        state.shown = productBytes();
-        showProduct(form);
-    } else if (result == PostingResult::FrameFailed) {
-        co_await StandardMessage(34, QStringLiteral("Insert"), QString::fromLatin1(data::ajustesFile.label));
-    } else {
-        co_await StandardMessage(14);
-    }
-    form.focusFirstField();
 }
 
 // Cancel after a change asks whether to save: Yes confirms, No leaves, Cancel goes back.
@@ -138,30 +94,75 @@ Task<> cancelPressed(form::RecordForm& form) {
     if (answer == ButtonYes) {
         form.window().post(ui::EventKind::Completed);
     } else if (answer == ButtonNo) {
-        form.ProcedureResponse = ResponseCancelled;
+        form.setResponse(ResponseCancelled);
         form.close();
     }
 }
 
-Task<bool> ajustesEvent(form::RecordForm& form, const ui::Event& event) {
-    if (event.is(ui::EventKind::Completed)) {
-        co_await post(form);
+class AjustesHooks final : public form::FormHooks {
+public:
+    // The entries start with the product's stock and price, so that an OK pressed at once changes
+    // nothing but records the count.
+    Task<bool> prime(form::RecordForm&) override {
+        product_ = store::recordId(data::inventarFile);
+        shown_ = productBytes();
+        store::clear(data::ajustesFile);
+        AJU.CANTIDAD = INV.EXISTENCIA;
+        AJU.PVP = INV.PVP.value();
         co_return true;
     }
-    if (event.is(ui::EventKind::Accepted, ajustes::CancelButton) && form.changed()) {
-        co_await cancelPressed(form);
-        co_return true;
-    }
-    if (event.is(ui::EventKind::AlertKey) && event.key == ui::CtrlQuoteKey) {
-        recallDitto(form, event.control);
-        co_return true;
-    }
-    co_return false;
-}
 
-void ajustesOpened(form::RecordForm& form) {
-    showProduct(form);
-}
+    void opened(form::RecordForm& form) override { showProduct(form); }
+
+    Task<bool> event(form::RecordForm& form, const ui::Event& event) override {
+        if (event.is(ui::EventKind::Completed)) {
+            co_await post(form);
+            co_return true;
+        }
+        if (event.is(ui::EventKind::Accepted, ajustes::CancelButton) && form.changed()) {
+            co_await cancelPressed(form);
+            co_return true;
+        }
+        if (event.is(ui::EventKind::AlertKey) && event.key == ui::CtrlQuoteKey) {
+            recallDitto(form, event.control);
+            co_return true;
+        }
+        co_return false;
+    }
+
+private:
+    // A product changed elsewhere meanwhile is shown as it is now, the typed values kept, to be
+    // confirmed again.
+    Task<> post(form::RecordForm& form) {
+        const Adjustment adjustment{.product = product_,
+                                    .shown = shown_,
+                                    .stock = AJU.CANTIDAD,
+                                    .price = AJU.PVP,
+                                    .date = today(),
+                                    .time = clockNow()};
+        const PostingResult result = postAdjustment(adjustment);
+        if (result == PostingResult::Posted) {
+            ditto() = QByteArray(reinterpret_cast<const char*>(&AJU), sizeof AJU);
+            form.setResponse(ResponseCompleted);
+            form.close();
+            co_return;
+        }
+        if (result == PostingResult::Changed) {
+            co_await StandardMessage(38);
+            shown_ = productBytes();
+            showProduct(form);
+        } else if (result == PostingResult::FrameFailed) {
+            co_await StandardMessage(34, QStringLiteral("Insert"),
+                                     QString::fromLatin1(data::ajustesFile.label));
+        } else {
+            co_await StandardMessage(14);
+        }
+        form.focusFirstField();
+    }
+
+    store::RecordId product_ = 0;
+    QByteArray shown_; // the product as the form shows it: what the posting checks the stored one against
+};
 
 form::FormSettings makeAjustes() {
     using namespace ajustes;
@@ -169,11 +170,11 @@ form::FormSettings makeAjustes() {
             .window = ajustesWindow(),
             .files = {&data::inventarFile, &data::ajustesFile},
             .file = &data::ajustesFile,
-            .fields = {{Cantidad, "CANTIDAD"}, {Pvp, "PVP"}},
+            .fields = {{Cantidad, &data::AjustesRecord::CANTIDAD}, {Pvp, &data::AjustesRecord::PVP}},
             .firstButton = OkButton,
             .okButton = OkButton,
             .cancelButton = CancelButton,
-            .hooks = {.prime = &primeAdjustment, .opened = &ajustesOpened, .event = &ajustesEvent}};
+            .hooks = form::makeFormHooks<AjustesHooks>()};
 }
 
 } // namespace
@@ -185,11 +186,8 @@ const form::FormSettings& ajustesForm() {
 
 // Served as an insert whatever the request: it always adds an adjustment.
 Proc Ajustes() {
-    AdjustmentState state;
     SharedRequest = RequestInsert;
-    form::RecordForm form(ajustesForm());
-    form.setContext(&state);
-    co_await form.run();
+    co_await form::runForm(ajustesForm());
 }
 
 } // namespace orv::inventory

@@ -22,6 +22,7 @@ namespace {
 using browse::Action;
 using browse::LocatorKind;
 using data::INV;
+using data::InventarRecord;
 using data::LIN;
 using data::PRO;
 using ui::ControlKind;
@@ -94,38 +95,36 @@ ui::WindowLayout inventarioWindow() {
         }};
 }
 
-browse::SortOrder incremental(const store::KeyDecl& key, const char* field) {
+browse::SortOrder incremental(const store::KeyDecl& key, FieldRef field) {
     return {.key = &key, .field = field, .locator = LocatorKind::Incremental, .locatorLength = LocatorWidth};
 }
 
 // The two ranged orders: the key's leading field follows another file's record, whose copy at the
 // page's rebuild is the reset field of the filter.
-browse::SortOrder ranged(const store::KeyDecl& key, const char* field, const store::FileDecl& parent,
-                         const char* parentField, const char* resetName, const char* filter) {
-    browse::SortOrder order = incremental(key, "DESCRIPCION");
-    order.range = browse::Range{.field = field,
-                                .value = browse::fieldSource(parent, parentField),
-                                .resetName = QString::fromLatin1(resetName)};
+browse::SortOrder ranged(const store::KeyDecl& key, FieldRef field, FieldRef parent, const char* resetName,
+                         const char* filter) {
+    browse::SortOrder order = incremental(key, &InventarRecord::DESCRIPCION);
+    order.range = browse::Range{
+        .field = field, .value = browse::fieldSource(parent), .resetName = QString::fromLatin1(resetName)};
     order.filter = QString::fromLatin1(filter);
     return order;
 }
 
-browse::SortOrder blanking(const store::KeyDecl& key, const char* field, const char* blanked) {
+browse::SortOrder blanking(const store::KeyDecl& key, FieldRef field, FieldRef blanked) {
     browse::SortOrder order = incremental(key, field);
     order.blankOnLocate = {blanked};
     return order;
 }
 
 std::vector<browse::SortOrder> productOrders() {
-    using data::InventarRecord;
-    return {incremental(InventarRecord::DESKEY, "DESCRIPCION"),
-            incremental(InventarRecord::CODKEY, "CODIGO"),
-            ranged(InventarRecord::LINKEY, "LINEA", data::lineasFile, "LINEA", "BRW1::Sort3:Reset:lin:LINEA",
-                   "UPPER(inv:LINEA) = UPPER(lin:LINEA)"),
-            blanking(InventarRecord::LINCODKEY, "LINEA", "CODIGO"),
-            ranged(InventarRecord::PROKEY, "PROVEEDOR", data::proveedoFile, "CODIGO",
+    return {incremental(InventarRecord::DESKEY, &InventarRecord::DESCRIPCION),
+            incremental(InventarRecord::CODKEY, &InventarRecord::CODIGO),
+            ranged(InventarRecord::LINKEY, &InventarRecord::LINEA, &data::LineasRecord::LINEA,
+                   "BRW1::Sort3:Reset:lin:LINEA", "UPPER(inv:LINEA) = UPPER(lin:LINEA)"),
+            blanking(InventarRecord::LINCODKEY, &InventarRecord::LINEA, &InventarRecord::CODIGO),
+            ranged(InventarRecord::PROKEY, &InventarRecord::PROVEEDOR, &data::ProveedoRecord::CODIGO,
                    "BRW1::Sort5:Reset:pro:CODIGO", "UPPER(inv:PROVEEDOR) = UPPER(pro:CODIGO)"),
-            blanking(InventarRecord::UBIDESKEY, "UBICACION", "DESCRIPCION")};
+            blanking(InventarRecord::UBIDESKEY, &InventarRecord::UBICACION, &InventarRecord::DESCRIPCION)};
 }
 
 // The caption of the tab whose order is active shows in red and bold, the others as designed:
@@ -135,11 +134,6 @@ void markActiveTab(browse::Browse& browse) {
     if (sheet && sheet->tabBar()->styleSheet().isEmpty())
         sheet->tabBar()->setStyleSheet(
             QStringLiteral("QTabBar::tab:selected { color: rgb(255, 0, 0); font-weight: 700; }"));
-}
-
-Task<> pageRebuilt(browse::Browse& browse) {
-    markActiveTab(browse);
-    co_return;
 }
 
 Task<bool> refuseDeleteWithStock(browse::Browse& browse) {
@@ -185,35 +179,43 @@ Task<> locateDescription(browse::Browse& browse) {
     browse.window().control(inventario::List).focus();
 }
 
-Task<bool> inventarioEvent(browse::Browse& browse, const ui::Event& event) {
-    using namespace inventario;
-    if (!event.is(ui::EventKind::Accepted))
-        co_return false;
-    if (event.control == DeleteButton) {
-        const bool refused = co_await refuseDeleteWithStock(browse);
-        co_return refused;
+class InventarioHooks final : public browse::BrowseHooks {
+public:
+    Task<bool> event(browse::Browse& browse, const ui::Event& event) override {
+        using namespace inventario;
+        if (!event.is(ui::EventKind::Accepted))
+            co_return false;
+        if (event.control == DeleteButton) {
+            const bool refused = co_await refuseDeleteWithStock(browse);
+            co_return refused;
+        }
+        if (event.control == LinesButton)
+            co_await startLines(browse);
+        else if (event.control == AdjustButton)
+            co_await adjust(browse);
+        else if (event.control == SelectLineButton)
+            co_await chooseRange(browse, &Selectlineas);
+        else if (event.control == SelectSupplierButton)
+            co_await chooseRange(browse, &Proveedores);
+        else if (event.control == DescriptionLocator)
+            co_await locateDescription(browse);
+        else
+            co_return false;
+        co_return true;
     }
-    if (event.control == LinesButton)
-        co_await startLines(browse);
-    else if (event.control == AdjustButton)
-        co_await adjust(browse);
-    else if (event.control == SelectLineButton)
-        co_await chooseRange(browse, &Selectlineas);
-    else if (event.control == SelectSupplierButton)
-        co_await chooseRange(browse, &Proveedores);
-    else if (event.control == DescriptionLocator)
-        co_await locateDescription(browse);
-    else
-        co_return false;
-    co_return true;
-}
 
-void primeInsert(browse::Browse& browse) {
-    if (browse.sortOrder() == inventario::ByLineDescription)
-        INV.LINEA = LIN.LINEA.text().left(LineWidth);
-    else if (browse.sortOrder() == inventario::BySupplier)
-        INV.PROVEEDOR = PRO.CODIGO.text();
-}
+    void primeInsert(browse::Browse& browse) override {
+        if (browse.sortOrder() == inventario::ByLineDescription)
+            INV.LINEA = LIN.LINEA.text().left(LineWidth);
+        else if (browse.sortOrder() == inventario::BySupplier)
+            INV.PROVEEDOR = PRO.CODIGO.text();
+    }
+
+    Task<> pageRebuilt(browse::Browse& browse) override {
+        markActiveTab(browse);
+        co_return;
+    }
+};
 
 browse::BrowseProcedure makeInventario() {
     using namespace inventario;
@@ -221,28 +223,28 @@ browse::BrowseProcedure makeInventario() {
         .procedure = "Inventario",
         .window = inventarioWindow(),
         .files = {&data::inventarFile, &data::lineasFile, &data::proveedoFile},
-        .browse = {
-            .number = 1,
-            .list = List,
-            .file = &data::inventarFile,
-            .orders = productOrders(),
-            .sheet = Sheet,
-            .columns = {"CODIGO", "DESCRIPCION", "LINEA", "EXISTENCIA", "PVP", "UBICACION"},
-            .carried = {"PROVEEDOR"},
-            .buttons = {.select = SelectButton,
-                        .insert = InsertButton,
-                        .change = ChangeButton,
-                        .remove = DeleteButton,
-                        .close = CloseButton,
-                        .help = HelpButton},
-            .update = &Updateinventar,
-            .popup = {{"&Incorporar", Action::Insert},
-                      {"&Modificar", Action::Change},
-                      {"&Eliminar", Action::Delete},
-                      {"-"},
-                      {"&Seleccionar", Action::Select}},
-            .listFormats = settings::ListLayoutKeys::Browse,
-            .hooks = {.event = &inventarioEvent, .primeInsert = &primeInsert, .pageRebuilt = &pageRebuilt}}};
+        .browse = {.number = 1,
+                   .list = List,
+                   .file = &data::inventarFile,
+                   .orders = productOrders(),
+                   .sheet = Sheet,
+                   .columns = {&InventarRecord::CODIGO, &InventarRecord::DESCRIPCION, &InventarRecord::LINEA,
+                               &InventarRecord::EXISTENCIA, &InventarRecord::PVP, &InventarRecord::UBICACION},
+                   .carried = {&InventarRecord::PROVEEDOR},
+                   .buttons = {.select = SelectButton,
+                               .insert = InsertButton,
+                               .change = ChangeButton,
+                               .remove = DeleteButton,
+                               .close = CloseButton,
+                               .help = HelpButton},
+                   .update = &Updateinventar,
+                   .popup = {{"&Incorporar", Action::Insert},
+                             {"&Modificar", Action::Change},
+                             {"&Eliminar", Action::Delete},
+                             {"-"},
+                             {"&Seleccionar", Action::Select}},
+                   .listFormats = settings::ListLayoutKeys::Browse,
+                   .hooks = browse::makeHooks<InventarioHooks>()}};
 }
 
 // ---- Updateinventar ------------------------------------------------------------------------------
@@ -435,26 +437,29 @@ Task<bool> lookUp(form::RecordForm& form, const Lookup& lookup) {
     co_return false;
 }
 
-Task<bool> validateProduct(form::RecordForm& form, int control) {
-    using namespace updateinventar;
-    if (control == Descripcion && INV.CODIGO.isBlank()) {
-        generateCode();
-        form.display();
-    } else if (control == Linea) {
-        const bool valid = co_await lookUp(form, lineLookup);
-        co_return valid;
-    } else if (control == Proveedor) {
-        const bool valid = co_await lookUp(form, supplierLookup);
-        co_return valid;
+class UpdateinventarHooks final : public form::FormHooks {
+public:
+    void opened(form::RecordForm& form) override {
+        if (form.request() == RequestChange)
+            form.window().setCaption(
+                QStringLiteral("Modificar Datos de Producto  (%1)").arg(INV.DESCRIPCION.text().trimmed()));
     }
-    co_return true;
-}
 
-void productFormOpened(form::RecordForm& form) {
-    if (form.ProcedureRequest == RequestChange)
-        form.window().setCaption(
-            QStringLiteral("Modificar Datos de Producto  (%1)").arg(INV.DESCRIPCION.text().trimmed()));
-}
+    Task<bool> validate(form::RecordForm& form, int control) override {
+        using namespace updateinventar;
+        if (control == Descripcion && INV.CODIGO.isBlank()) {
+            generateCode();
+            form.display();
+        } else if (control == Linea) {
+            const bool valid = co_await lookUp(form, lineLookup);
+            co_return valid;
+        } else if (control == Proveedor) {
+            const bool valid = co_await lookUp(form, supplierLookup);
+            co_return valid;
+        }
+        co_return true;
+    }
+};
 
 form::FormSettings makeUpdateinventar() {
     using namespace updateinventar;
@@ -463,38 +468,38 @@ form::FormSettings makeUpdateinventar() {
             .files = {&data::inventarFile, &data::lineasFile, &data::proveedoFile},
             .file = &data::inventarFile,
             .insertCaption = "Incorporar Producto  (New)",
-            .fields = {{Codigo, "CODIGO"},
-                       {Descripcion, "DESCRIPCION"},
-                       {Linea, "LINEA"},
-                       {Ubicacion, "UBICACION"},
-                       {Optimo, "OPTIMO"},
-                       {PermitePvp, "PERMITEPVP"},
-                       {Troquelado, "TROQUELADO", false, "Si", ""},
-                       {ListaPrecio, "LISTAPRECIO"},
-                       {Vencimiento, "VENCIMIENTO"},
-                       {Etiquetas, "ETIQUETAS"},
-                       {Pvpig1, "PVPIG1", true},
-                       {Proveedor, "PROVEEDOR"},
-                       {Nombre, "NOMBRE", true},
-                       {Descuento, "DESCUENTO"},
-                       {Margen2, "MARGEN2"},
-                       {Comision, "COMISION"},
-                       {Igv, "IGV"},
-                       {Existencia, "EXISTENCIA", true},
-                       {Pvp, "PVP", true},
-                       {Bspvp, "BSPVP", true},
-                       {Cto, "CTO", true},
-                       {Bscto, "BSCTO", true},
-                       {Ctoant, "CTOANT", true},
-                       {Ultcompra, "ULTCOMPRA", true},
-                       {Ultventa, "ULTVENTA", true},
-                       {Descext, "DESCEXT"}},
+            .fields = {{Codigo, &InventarRecord::CODIGO},
+                       {Descripcion, &InventarRecord::DESCRIPCION},
+                       {Linea, &InventarRecord::LINEA},
+                       {Ubicacion, &InventarRecord::UBICACION},
+                       {Optimo, &InventarRecord::OPTIMO},
+                       {PermitePvp, &InventarRecord::PERMITEPVP},
+                       {Troquelado, &InventarRecord::TROQUELADO, false, "Si", ""},
+                       {ListaPrecio, &InventarRecord::LISTAPRECIO},
+                       {Vencimiento, &InventarRecord::VENCIMIENTO},
+                       {Etiquetas, &InventarRecord::ETIQUETAS},
+                       {Pvpig1, &InventarRecord::PVPIG1, true},
+                       {Proveedor, &InventarRecord::PROVEEDOR},
+                       {Nombre, &InventarRecord::NOMBRE, true},
+                       {Descuento, &InventarRecord::DESCUENTO},
+                       {Margen2, &InventarRecord::MARGEN2},
+                       {Comision, &InventarRecord::COMISION},
+                       {Igv, &InventarRecord::IGV},
+                       {Existencia, &InventarRecord::EXISTENCIA, true},
+                       {Pvp, &InventarRecord::PVP, true},
+                       {Bspvp, &InventarRecord::BSPVP, true},
+                       {Cto, &InventarRecord::CTO, true},
+                       {Bscto, &InventarRecord::BSCTO, true},
+                       {Ctoant, &InventarRecord::CTOANT, true},
+                       {Ultcompra, &InventarRecord::ULTCOMPRA, true},
+                       {Ultventa, &InventarRecord::ULTVENTA, true},
+                       {Descext, &InventarRecord::DESCEXT}},
             .firstButton = OkButton,
             .okButton = OkButton,
             .cancelButton = CancelButton,
             .helpButton = HelpButton,
             .uniqueKey = &data::InventarRecord::CODKEY,
-            .hooks = {.opened = &productFormOpened, .validate = &validateProduct}};
+            .hooks = form::makeFormHooks<UpdateinventarHooks>()};
 }
 
 } // namespace
