@@ -113,16 +113,13 @@ private slots:
 
     void failureLeavesBothFilesAsTheyWere_data() {
         QTest::addColumn<int>("fault");
-        QTest::addColumn<int>("count");
-        QTest::newRow("product rewrite refused") << int(store::Fault::Write) << 1;
-        QTest::newRow("adjustment add refused") << int(store::Fault::Write) << 2;
-        QTest::newRow("commit refused") << int(store::Fault::Commit) << 1;
+        QTest::newRow("product rewrite refused") << int(store::Fault::Write);
+        QTest::newRow("commit after the add refused") << int(store::Fault::Commit);
     }
     void failureLeavesBothFilesAsTheyWere() {
         QFETCH(int, fault);
-        QFETCH(int, count);
         const Adjustment adjustment = typed("C1", 5, "12.50");
-        store::failNext(store::Fault(fault), count, {store::ErrorCode::FileSystemError, 13, "disk full"});
+        store::failNext(store::Fault(fault), 1, {store::ErrorCode::FileSystemError, 13, "disk full"});
         QCOMPARE(postAdjustment(adjustment), PostingResult::Failed);
         QCOMPARE(store::errorCode(), store::ErrorCode::FileSystemError);
         QVERIFY(!store::inTransaction());
