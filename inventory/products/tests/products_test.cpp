@@ -6,6 +6,7 @@
 #include "data/proveedo.h"
 #include "form_fixture.h"
 #include "framework/requests.h"
+#include "inventory/adjustments/adjustments.h"
 #include "inventory/lines/lines.h"
 #include "inventory/products/products.h"
 #include "inventory/suppliers/suppliers.h"
@@ -421,6 +422,49 @@ private slots:
         testing::click(formWindow, updateinventar::CancelButton);
         QVERIFY(testing::waitForWindowClosed(formWindow));
         QVERIFY(!test::product("99"));
+        closeBrowse(task);
+    }
+
+    // "&Líneas" opens the line list as a window of its own: the product list stays usable beside it.
+    void linesOpenBesideTheList() {
+        FormEnvironment world;
+        createShop();
+        const TaskId task = openBrowse();
+        QVERIFY(showsCodes({"10", "20", "30"}));
+        testing::click(browseWindow, inventario::LinesButton);
+        QVERIFY(testing::waitForWindow(linesWindow));
+        chooseTab(inventario::ByCode);
+        testing::keyClicks(browseWindow, inventario::List, "3");
+        QVERIFY(testing::waitUntil([] { return highlightedCode() == "30"; }));
+        QVERIFY(ui::findWindow(linesWindow));
+        testing::click(linesWindow, selectlineas::CloseButton);
+        QVERIFY(testing::waitForWindowClosed(linesWindow));
+        closeBrowse(task);
+    }
+
+    // "&Ajustes" adjusts the highlighted product and the list shows its new stock.
+    void adjustTheHighlightedProduct() {
+        FormEnvironment world;
+        createShop();
+        const TaskId task = openBrowse();
+        QVERIFY(showsCodes({"10", "20", "30"}));
+        testing::keyClick(browseWindow, inventario::List, Qt::Key_Down);
+        QVERIFY(testing::waitUntil([] { return highlightedCode() == "20"; }));
+        testing::click(browseWindow, inventario::AdjustButton);
+        const QString adjustWindow = QStringLiteral("Ajustes");
+        QVERIFY(testing::waitForWindow(adjustWindow));
+        QCOMPARE(testing::control(adjustWindow, ajustes::Codigo).text().trimmed(), banana.codigo);
+        auto* edit = qobject_cast<QLineEdit*>(testing::control(adjustWindow, ajustes::Cantidad).widget());
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "12");
+        testing::click(adjustWindow, ajustes::OkButton);
+        QVERIFY(testing::waitForWindowClosed(adjustWindow));
+        QVERIFY(testing::waitUntil([] {
+            return ui::findWindow(browseWindow)->list(inventario::List).cell(2, 4).trimmed() == "12";
+        }));
+        QCOMPARE(test::product("20")->existencia, 12);
         closeBrowse(task);
     }
 
