@@ -19,20 +19,13 @@ using namespace orv;
 using namespace orv::inventory;
 using namespace orv::form::test;
 using orv::data::INV;
+using orv::inventory::test::counted;
 using orv::inventory::test::Product;
 namespace testing = orv::ui::testing;
 
 namespace {
 
 const QString formWindow = QStringLiteral("Ajustes");
-
-const Product counted{.codigo = "C1",
-                      .descripcion = "CAFE MOLIDO",
-                      .existencia = 7,
-                      .pvp = "10.00",
-                      .cto = "6.00",
-                      .bspvp = "70.00",
-                      .bscto = "42.00"};
 
 // A caller as the product browse is: the product read under a change watch, the form, its response.
 struct AdjustCall {

@@ -17,20 +17,13 @@ using namespace orv;
 using namespace orv::inventory;
 using orv::data::AJU;
 using orv::data::INV;
+using test::counted;
 using test::Product;
 
 namespace {
 
 constexpr int Date = 81000;
 constexpr int Time = 3600001;
-
-const Product counted{.codigo = "C1",
-                      .descripcion = "CAFE MOLIDO",
-                      .existencia = 7,
-                      .pvp = "10.00",
-                      .cto = "6.00",
-                      .bspvp = "70.00",
-                      .bscto = "42.00"};
 
 struct AdjustmentRecord {
     QString codigo, descripcion;

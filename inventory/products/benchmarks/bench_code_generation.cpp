@@ -9,7 +9,6 @@
 #include "store/store.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,8 +95,7 @@ void freeCodeSearch(benchmark::State& state, const Start* start) {
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
     qputenv("ORVANEL_CONFIG_DIR", configuration.path().toUtf8());
-    dataFolder =
-        QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/bench_products_data");
+    dataFolder = bench::folderBeside(argv[0]);
     bench::prepareFiles(dataFolder, Sizes);
     QCoreApplication application(argc, argv);
     for (std::int64_t products : Sizes) {

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -462,8 +461,7 @@ void registerPair(const char* step, Step engine, Step raw, const OrderCase& orde
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
     qputenv("ORVANEL_CONFIG_DIR", configuration.path().toUtf8());
-    dataFolder =
-        QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/bench_products_data");
+    dataFolder = bench::folderBeside(argv[0]);
     if (argc == 3 && std::string(argv[1]) == MemoryWalkOption) {
         QApplication application(argc, argv);
         walkWholeFile(std::stoll(argv[2]));

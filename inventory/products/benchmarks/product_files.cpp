@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,10 @@ void buildFiles(std::int64_t products) {
 }
 
 } // namespace
+
+QString folderBeside(const char* program) {
+    return QFileInfo(QString::fromLocal8Bit(program)).absolutePath() + QStringLiteral("/bench_products_data");
+}
 
 QString databaseOf(const QString& folder, std::int64_t products) {
     return store::databasePath(QStringLiteral("%1/%2").arg(folder).arg(products));

@@ -14,6 +14,8 @@ namespace orv::inventory::bench {
 inline constexpr int LineCount = 50;
 inline constexpr int SupplierCount = 500;
 
+// The folder of the files, beside the program.
+QString folderBeside(const char* program);
 // Names the files of that size and builds the ones missing (in a child process, so that the
 // caller's peak memory stays its own).
 void prepareFiles(const QString& folder, const std::vector<std::int64_t>& sizes);

@@ -23,6 +23,14 @@ Decimal decimal(const QString& text) {
 
 } // namespace
 
+const Product counted{.codigo = "C1",
+                      .descripcion = "CAFE MOLIDO",
+                      .existencia = 7,
+                      .pvp = "10.00",
+                      .cto = "6.00",
+                      .bspvp = "70.00",
+                      .bscto = "42.00"};
+
 void putProductInBuffer(const Product& product) {
     store::clear(data::inventarFile);
     INV.CODIGO = product.codigo;

@@ -26,6 +26,9 @@ struct Product {
     friend bool operator==(const Product&, const Product&) = default;
 };
 
+// A product with stock 7, price 10.00, cost 6.00 and its stock values, for the adjustment tests.
+extern const Product counted;
+
 // Creates `inventar` (replacing it) with these products, and `ajustes` empty; both closed after.
 void createProducts(const std::vector<Product>& products);
 // Puts the product into INV (the rest of the record blank).

@@ -156,11 +156,20 @@ class ProductsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void browseLooksAsDesigned() {
-        FormEnvironment world;
+    // Every test starts with the shop's files and the product list open on them.
+    void init() {
+        world = std::make_unique<FormEnvironment>();
         createShop();
-        const TaskId task = openBrowse();
+        task = openBrowse();
         QVERIFY(showsCodes({"10", "20", "30"}));
+    }
+    void cleanup() {
+        if (ui::findWindow(browseWindow))
+            closeBrowse(task);
+        world.reset();
+    }
+
+    void browseLooksAsDesigned() {
         ui::Window* window = ui::findWindow(browseWindow);
         QCOMPARE(window->caption(), QStringLiteral("Actualizar Datos Básicos de Inventario"));
         QVERIFY(testing::control(browseWindow, inventario::SelectButton).hidden());
@@ -169,7 +178,6 @@ private slots:
                      "52L(2)|M~CODIGO~@s12@80L(2)|M~DESCRIPCION~@s40@44L(2)|M~LINEA~@s10@"
                      "44R(2)|M~EXISTENCIA~C(0)@n-7@68D(34)|M~PVP~C(0)@n-15.2@44L(2)|M~UBICACION~@s10@"));
         snapshot(browseWindow, "inventario");
-        closeBrowse(task);
     }
 
     // Each tab its order; the ranged ones only the chosen line's or supplier's products, rebuilt
@@ -197,10 +205,6 @@ private slots:
         QFETCH(int, order);
         QFETCH(QList<int>, chosen);
         QFETCH(QStringList, codes);
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         chooseTab(order);
         for (int row : chosen) {
             if (order == inventario::ByLineDescription)
@@ -209,7 +213,6 @@ private slots:
                 chooseSupplier(row);
         }
         QVERIFY2(showsCodes(codes), qPrintable(codesShown().join(u',')));
-        closeBrowse(task);
     }
 
     // A locator keystroke on each order that has one positions on its own field.
@@ -230,28 +233,18 @@ private slots:
         QFETCH(int, order);
         QFETCH(QString, typed);
         QFETCH(QString, first);
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         chooseTab(order);
         QVERIFY(testing::waitUntil([] { return !codesShown().isEmpty(); }));
         testing::keyClicks(browseWindow, inventario::List, typed);
         QVERIFY(testing::waitUntil([&first] { return highlightedCode() == first; }));
-        closeBrowse(task);
     }
 
     void entryLocatorOnTheDescriptionTab() {
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         retype(browseWindow, inventario::DescriptionLocator, "BZ");
         testing::keyClick(browseWindow, inventario::DescriptionLocator, Qt::Key_Return);
         QVERIFY(testing::waitUntil([] { return highlightedCode() == "30"; }));
         QVERIFY(testing::waitUntil(
             [] { return ui::findWindow(browseWindow)->focusedControl() == inventario::List; }));
-        closeBrowse(task);
     }
 
     // The stock decides before anything else: with stock the refusal, otherwise the confirmation.
@@ -265,10 +258,6 @@ private slots:
     void deleteDependsOnStock() {
         QFETCH(QString, code);
         QFETCH(bool, refused);
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         chooseTab(inventario::ByCode);
         testing::keyClicks(browseWindow, inventario::List, code);
         QVERIFY(testing::waitUntil([&code] { return highlightedCode() == code; }));
@@ -290,7 +279,6 @@ private slots:
         }
         QVERIFY(!ui::findWindow(formWindow));
         QVERIFY(testing::waitUntil([&] { return test::product(code).has_value() == refused; }));
-        closeBrowse(task);
     }
 
     // Insert on a ranged tab starts the new product in that line or with that supplier.
@@ -309,10 +297,6 @@ private slots:
         QFETCH(int, order);
         QFETCH(QString, linea);
         QFETCH(QString, proveedor);
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         chooseTab(order);
         if (order == inventario::ByLineDescription)
             chooseLine(2);
@@ -332,7 +316,6 @@ private slots:
         QCOMPARE(text(formWindow, updateinventar::Proveedor), proveedor);
         testing::click(formWindow, updateinventar::CancelButton);
         QVERIFY(testing::waitForWindowClosed(formWindow));
-        closeBrowse(task);
     }
 
     // A new product with and without a code: the generated one, the typed one, a typed one that
@@ -352,10 +335,6 @@ private slots:
         QFETCH(QString, typedCode);
         QFETCH(QString, storedCode);
         QFETCH(bool, duplicate);
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         testing::click(browseWindow, inventario::InsertButton);
         QVERIFY(testing::waitForWindow(formWindow));
         if (!typedCode.isEmpty())
@@ -383,7 +362,6 @@ private slots:
             QCOMPARE(added->proveedor, QStringLiteral("S2"));
         }
         QCOMPARE(test::product("20")->descripcion, banana.descripcion);
-        closeBrowse(task);
     }
 
     // An unknown line offers the line list; cancelled, or with a line whose code does not fit,
@@ -398,10 +376,6 @@ private slots:
     void unknownLine() {
         QFETCH(int, chosenRow);
         QFETCH(QString, message);
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         testing::click(browseWindow, inventario::InsertButton);
         QVERIFY(testing::waitForWindow(formWindow));
         retype(formWindow, updateinventar::Codigo, "99");
@@ -422,15 +396,10 @@ private slots:
         testing::click(formWindow, updateinventar::CancelButton);
         QVERIFY(testing::waitForWindowClosed(formWindow));
         QVERIFY(!test::product("99"));
-        closeBrowse(task);
     }
 
     // "&Líneas" opens the line list as a window of its own: the product list stays usable beside it.
     void linesOpenBesideTheList() {
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         testing::click(browseWindow, inventario::LinesButton);
         QVERIFY(testing::waitForWindow(linesWindow));
         chooseTab(inventario::ByCode);
@@ -439,15 +408,10 @@ private slots:
         QVERIFY(ui::findWindow(linesWindow));
         testing::click(linesWindow, selectlineas::CloseButton);
         QVERIFY(testing::waitForWindowClosed(linesWindow));
-        closeBrowse(task);
     }
 
     // "&Ajustes" adjusts the highlighted product and the list shows its new stock.
     void adjustTheHighlightedProduct() {
-        FormEnvironment world;
-        createShop();
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
         testing::keyClick(browseWindow, inventario::List, Qt::Key_Down);
         QVERIFY(testing::waitUntil([] { return highlightedCode() == "20"; }));
         testing::click(browseWindow, inventario::AdjustButton);
@@ -465,7 +429,6 @@ private slots:
             return ui::findWindow(browseWindow)->list(inventario::List).cell(2, 4).trimmed() == "12";
         }));
         QCOMPARE(test::product("20")->existencia, 12);
-        closeBrowse(task);
     }
 
     // A change is written only when the record or its memo differs from what the form opened with.
@@ -478,11 +441,7 @@ private slots:
     void changeWrittenOnlyWhenDifferent() {
         QFETCH(QString, memo);
         QFETCH(int, rewrites);
-        FormEnvironment world;
-        createShop();
-        const std::int64_t version = productVersion(world.databasePath(), "30");
-        const TaskId task = openBrowse();
-        QVERIFY(showsCodes({"10", "20", "30"}));
+        const std::int64_t version = productVersion(world->databasePath(), "30");
         testing::keyClick(browseWindow, inventario::List, Qt::Key_End);
         QVERIFY(testing::waitUntil(
             [] { return ui::findWindow(browseWindow)->control(inventario::List).choice() == 3; }));
@@ -494,10 +453,13 @@ private slots:
             testing::control(formWindow, updateinventar::Descext).setText(memo);
         testing::click(formWindow, updateinventar::OkButton);
         QVERIFY(testing::waitForWindowClosed(formWindow));
-        QCOMPARE(productVersion(world.databasePath(), "30"), version + rewrites);
+        QCOMPARE(productVersion(world->databasePath(), "30"), version + rewrites);
         QCOMPARE(test::product("30")->descext, memo);
-        closeBrowse(task);
     }
+
+private:
+    std::unique_ptr<FormEnvironment> world;
+    TaskId task = 0;
 };
 
 QTEST_MAIN(ProductsTest)
