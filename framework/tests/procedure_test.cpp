@@ -520,6 +520,7 @@ struct TypeLog {
     std::vector<QString> steps;
     bool validateAllPass = false;
     bool closeAfterRefreshes = false;
+    int focusRegained = 0; // focus-regained events the procedure was given
 };
 TypeLog typeLog;
 
@@ -556,6 +557,8 @@ Proc Cuadre() {
         const ui::Event event = co_await procedure.nextEvent();
         if (event.is(ui::EventKind::CloseDown))
             break;
+        if (event.is(ui::EventKind::FocusRegained))
+            ++typeLog.focusRegained;
     }
 }
 
@@ -575,8 +578,9 @@ void ProcedureTest::refreshesFollowTheWindowEvents() {
     window->setPlacement({.normal = {20, 20, 260, 160}}); // sized
     QVERIFY(uitest::waitUntil([&] { return typeLog.steps.size() == 3; }));
     typeLog.validateAllPass = true;
+    const int regained = typeLog.focusRegained;
     window->bringToFront();
-    QTest::qWait(50);
+    QVERIFY(uitest::waitUntil([&] { return typeLog.focusRegained == regained + 1; }));
     QCOMPARE(typeLog.steps.size(), std::size_t(3));
 
     window->post(ui::EventKind::CloseDown);

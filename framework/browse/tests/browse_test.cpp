@@ -345,8 +345,7 @@ public:
     void settle() const {
         uitest::waitUntil(
             [this] { return running && running->sortOrder() != 0 && !window_->hasPendingEvent(); });
-        QTest::qWait(20);
-        uitest::waitUntil([this] { return !window_->hasPendingEvent(); });
+        uitest::waitForEventsHandled(*window_);
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
         uitest::keyClick(procedure_, List, key, modifiers);

@@ -297,7 +297,7 @@ private slots:
         hookLog.validated.clear();
         testing::click(procedure, Ok);
         QVERIFY(testing::waitUntil([window] { return window->focusedControl() == Saldo; }));
-        QTest::qWait(50);
+        QVERIFY(testing::waitForEventsHandled(*window));
         // Leaving the entry validates it; then the pass from the first field.
         QCOMPARE(hookLog.validated, (std::vector<int>{Saldo, Codigo, Nombre, Saldo}));
         QCOMPARE(storedP1().saldo, QStringLiteral("1234.50"));

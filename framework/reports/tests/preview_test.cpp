@@ -96,6 +96,12 @@ void clickMark(ui::Window* window, int cell) {
     QTest::mouseClick(view, Qt::LeftButton, {}, view->markRect(view->cells()[std::size_t(cell)]).center());
 }
 
+// The print options have handled every event their controls gave them.
+bool optionsSettled() {
+    ui::Window* options = uitest::waitForWindow(printOptionsName);
+    return options && uitest::waitForEventsHandled(*options);
+}
+
 // Replaces a spin field's text the way a user types it, then leaves it.
 void typeInto(int control, const QString& digits) {
     QWidget* box = uitest::control(printOptionsName, control).widget();
@@ -103,13 +109,12 @@ void typeInto(int control, const QString& digits) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, digits);
     QTest::keyClick(box, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(optionsSettled());
 }
 
 // With ORVANEL_TEST_OUTPUT set, pictures of the widgets go to that folder.
 void keepPicture(QWidget* widget, const QString& name) {
     if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty()) {
-        QTest::qWait(100);
         widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 }
@@ -216,7 +221,8 @@ void PreviewTest::printedPages() {
         action(preview, "first")->trigger();
         for (int step = 1; step < page; ++step)
             action(preview, "next")->trigger();
-        QTest::qWait(50);
+        const QString shown = QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
+        QVERIFY(uitest::waitUntil([&] { return preview->statusText(0) == shown; }));
         clickMark(preview, 0);
     }
     action(preview, "print")->trigger();
@@ -233,7 +239,7 @@ void PreviewTest::printedPages() {
     }
     if (!collate)
         uitest::click(printOptionsName, CollateBox);
-    QTest::qWait(50);
+    QVERIFY(optionsSettled());
     uitest::click(printOptionsName, PrintOkButton);
     QVERIFY(uitest::waitUntil([] { return outcome.ended; }));
     QCOMPARE(outcome.response, ResponseCancelled);
@@ -250,7 +256,7 @@ void PreviewTest::currentPageAfterRemovals() {
     QVERIFY(uitest::waitForWindow(printOptionsName));
     QVERIFY(uitest::control(printOptionsName, CurrentPageOption).enabled());
     uitest::click(printOptionsName, CurrentPageOption);
-    QTest::qWait(50);
+    QVERIFY(optionsSettled());
     uitest::click(printOptionsName, PrintOkButton);
     QVERIFY(uitest::waitUntil([] { return outcome.ended; }));
     QCOMPARE(printedTags(), QStringList{"3"});
@@ -310,7 +316,7 @@ void PreviewTest::onePageDisablesNavigation() {
         startTask(QStringLiteral("standard"), [queue] { return standardPreview(queue); });
     ui::Window* preview = uitest::waitForWindow(marking ? markingPreviewName : reportPreviewName);
     QVERIFY(preview);
-    QTest::qWait(50);
+    QVERIFY(uitest::waitForEventsHandled(*preview));
     for (const QString& name : navigation)
         QVERIFY2(!action(preview, name.toLatin1().constData())->isEnabled(), qPrintable(name));
     QVERIFY(!preview->clientWidget()->findChild<QSpinBox*>(QStringLiteral("pageSpin"))->isEnabled());
@@ -374,7 +380,7 @@ void PreviewTest::magnifierFollowsThePointer() {
     ui::Window* preview = startMarking(2);
     QVERIFY(preview);
     PageGridView* view = grid(preview);
-    QTest::qWait(50);
+    QVERIFY(uitest::waitForEventsHandled(*preview));
     const auto magnifierRunning = [] {
         for (TaskId id : runningTasks())
             if (taskName(id) == magnifierName)
@@ -403,7 +409,7 @@ void PreviewTest::magnifierFollowsThePointer() {
 void PreviewTest::keysZoomAndScroll() {
     ui::Window* preview = startMarking(3);
     QVERIFY(preview);
-    QTest::qWait(50);
+    QVERIFY(uitest::waitForEventsHandled(*preview));
     QTest::keyClick(grid(preview), Qt::Key_Plus, Qt::KeypadModifier);
     QVERIFY(uitest::waitUntil([&] { return preview->statusText(1) == QStringLiteral("Zoom (Page Width)"); }));
     auto* scroll = preview->clientWidget()->findChild<QScrollArea*>();

@@ -180,7 +180,7 @@ private slots:
         retype(formWindow, actlineas::MaxDescto, "-5");
         testing::click(formWindow, actlineas::OkButton);
         QVERIFY(testing::waitUntil([window] { return window->focusedControl() == actlineas::MaxDescto; }));
-        QTest::qWait(100);
+        QVERIFY(testing::waitForEventsHandled(*window));
         QVERIFY(ui::findWindow(formWindow));
         QCOMPARE(lines(), std::vector<Line>{viveres});
 

@@ -170,7 +170,6 @@ namespace {
 // With ORVANEL_TEST_OUTPUT set, pictures of the windows go to that folder.
 void keepPicture(const ui::Window& window, const QString& name) {
     if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty()) {
-        QTest::qWait(100);
         uitest::savePng(window, QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 }

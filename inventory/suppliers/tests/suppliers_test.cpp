@@ -444,9 +444,10 @@ private slots:
         createInvoices({{"F1", "P1", 80000, "10.00"}, {"F2", "", 80001, "5.00"}});
         FormCall call{.request = RequestInsert, .start = {"P5", "NUEVO"}};
         const TaskId task = startFormCall(call);
-        QVERIFY(waitForForm());
+        ui::Window* window = waitForForm();
+        QVERIFY(window);
         chooseTab(formWindow, updateproveedo::Sheet, 2);
-        QTest::qWait(100);
+        QVERIFY(testing::waitForEventsHandled(*window));
         QCOMPARE(listColumn(formWindow, updateproveedo::Invoices, 1), QStringList());
         testing::click(formWindow, updateproveedo::CancelButton);
         QVERIFY(waitForTaskEnd(task));
@@ -469,9 +470,9 @@ private slots:
         testing::control(formWindow, updateproveedo::Nombre).focus();
         testing::keyClick(formWindow, updateproveedo::Nombre, Qt::Key_Escape);
         QVERIFY(testing::waitUntil([window] { return window->focusedControl() == updateproveedo::Codigo; }));
-        QTest::qWait(100);
+        QVERIFY(testing::waitForEventsHandled(*window));
         QVERIFY(ui::findWindow(formWindow));
-        QVERIFY(!testing::waitForMessage({}, 50));
+        QVERIFY(!testing::waitForMessage({}, 0));
         testing::click(formWindow, updateproveedo::CancelButton);
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(call.response, ResponseCancelled);

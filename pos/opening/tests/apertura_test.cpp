@@ -291,7 +291,7 @@ private slots:
         QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(entry, QStringLiteral("31/02/26"));
         pressOk(window);
-        QTest::qWait(200);
+        QVERIFY(ui::testing::waitForEventsHandled(window));
         QVERIFY(window.isOpen());
         QCOMPARE(cashRecords().size(), std::size_t(0));
         window.frameWidget()->close();

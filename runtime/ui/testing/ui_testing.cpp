@@ -72,6 +72,13 @@ void processEventsOnce(int ms) {
 
 } // namespace
 
+bool waitForEventsHandled(Window& window, int timeoutMs) {
+    // A posted value no procedure acts on.
+    constexpr int marker = 0x4D4B; // "MK"
+    window.post(EventKind::Posted, 0, marker);
+    return waitUntil([&window] { return !window.hasPendingEvent(); }, timeoutMs);
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     if (condition())
         return true;

@@ -34,6 +34,10 @@ bool waitForAllTasksEnded(int timeoutMs = defaultTimeoutMs);
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = defaultTimeoutMs);
 // Handles events for `ms` milliseconds (QTest::qWait without its sleeps).
 void processEventsFor(int ms);
+// Queues a marker event to `window` and waits until its procedure has taken it: every event
+// queued before it has been handled. What must not have happened is checked after this; false
+// when the procedure did not come back for the marker (it waits on something else).
+bool waitForEventsHandled(Window& window, int timeoutMs = defaultTimeoutMs);
 
 // The control `number` of the newest window of `procedure`; throws std::runtime_error when the
 // window or the control does not exist.
