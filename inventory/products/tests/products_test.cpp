@@ -431,6 +431,22 @@ private slots:
         QCOMPARE(test::product("20")->existencia, 12);
     }
 
+    // An unknown supplier offers the supplier selection list; the chosen supplier's code is taken.
+    void unknownSupplierChosenFromTheList() {
+        testing::click(browseWindow, inventario::InsertButton);
+        QVERIFY(testing::waitForWindow(formWindow));
+        retype(formWindow, updateinventar::Codigo, "99");
+        retype(formWindow, updateinventar::Descripcion, "DURAZNO");
+        retype(formWindow, updateinventar::Linea, "L1");
+        retype(formWindow, updateinventar::Proveedor, "ZZ");
+        testing::keyClick(formWindow, updateinventar::Proveedor, Qt::Key_Return);
+        chooseInList(QStringLiteral("Selectproveedo"), selectproveedo::List, 2, selectproveedo::SelectButton);
+        QVERIFY(testing::waitUntil([] { return text(formWindow, updateinventar::Proveedor) == "S2"; }));
+        testing::click(formWindow, updateinventar::OkButton);
+        QVERIFY(testing::waitForWindowClosed(formWindow));
+        QCOMPARE(test::product("99")->proveedor, QStringLiteral("S2"));
+    }
+
     // A change is written only when the record or its memo differs from what the form opened with.
     void changeWrittenOnlyWhenDifferent_data() {
         QTest::addColumn<QString>("memo");
