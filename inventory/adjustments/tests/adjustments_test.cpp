@@ -228,6 +228,26 @@ private slots:
         QCOMPARE(stored(), (Stored{5, "10.00", {{7, 5}}}));
     }
 
+    // Another station holds its frame longer than the wait: message 34, nothing written, the form
+    // stays; confirmed again after that station let go, the adjustment is posted.
+    void frameHeldByAnotherStation() {
+        AdjustCall call;
+        const TaskId task = startAdjustment(call);
+        retype(ajustes::Cantidad, "5");
+        Station holder({"hold", "inventar", "3500"});
+        QVERIFY(holder.held());
+        testing::click(formWindow, ajustes::OkButton);
+        QCOMPARE(answerMessage("Transaction Framing Error", ui::ButtonOk),
+                 shown("Error: (File Is Already Locked (32)) attempting to frame the insert transaction on "
+                       "ajustes.  Insert transaction cancelled."));
+        QVERIFY(ui::findWindow(formWindow));
+        QCOMPARE(stored(), untouched);
+        QCOMPARE(holder.finish(), 0);
+        testing::click(formWindow, ajustes::OkButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(stored(), (Stored{5, "10.00", {{7, 5}}}));
+    }
+
     // Ctrl+' recalls the last adjustment confirmed in the run.
     void dittoRecallsTheLastAdjustment() {
         AdjustCall first;
