@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -92,6 +93,26 @@ QString highlightedCode() {
 
 bool showsCodes(const QStringList& codes) {
     return testing::waitUntil([&codes] { return codesShown() == codes; });
+}
+
+// The tabs (1-based) whose caption has red pixels as drawn now.
+QList<int> redTabs(QTabWidget& tabs) {
+    QTabBar* bar = tabs.tabBar();
+    const QImage image = bar->grab().toImage();
+    QList<int> red;
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const QRect area = bar->tabRect(tab);
+        bool found = false;
+        for (int y = area.top(); y <= area.bottom() && !found; ++y) {
+            for (int x = area.left(); x <= area.right() && !found; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                found = pixel.red() > 200 && pixel.green() < 90 && pixel.blue() < 90;
+            }
+        }
+        if (found)
+            red.append(tab + 1);
+    }
+    return red;
 }
 
 void chooseTab(int order) {
@@ -178,6 +199,16 @@ private slots:
                      "52L(2)|M~CODIGO~@s12@80L(2)|M~DESCRIPCION~@s40@44L(2)|M~LINEA~@s10@"
                      "44R(2)|M~EXISTENCIA~C(0)@n-7@68D(34)|M~PVP~C(0)@n-15.2@44L(2)|M~UBICACION~@s10@"));
         snapshot(browseWindow, "inventario");
+    }
+
+    // The active order's tab caption is drawn in red, the others in their own colour; the one
+    // left gets its own colour back.
+    void activeTabCaptionInRed() {
+        auto* tabs = qobject_cast<QTabWidget*>(testing::control(browseWindow, inventario::Sheet).widget());
+        QVERIFY(tabs);
+        QCOMPARE(redTabs(*tabs), QList<int>{1});
+        chooseTab(inventario::BySupplier);
+        QVERIFY(testing::waitUntil([tabs] { return redTabs(*tabs) == QList<int>{inventario::BySupplier}; }));
     }
 
     // Each tab its order; the ranged ones only the chosen line's or supplier's products, rebuilt
