@@ -11,6 +11,7 @@
 #include "inventory/products/products.h"
 #include "inventory/suppliers/suppliers.h"
 #include "product_fixture.h"
+#include "settings/list_layout.h"
 #include "store/store.h"
 #include "ui/list_control.h"
 #include "ui/message.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace orv;
 using namespace orv::inventory;
@@ -199,6 +202,19 @@ private slots:
                      "52L(2)|M~CODIGO~@s12@80L(2)|M~DESCRIPCION~@s40@44L(2)|M~LINEA~@s10@"
                      "44R(2)|M~EXISTENCIA~C(0)@n-7@68D(34)|M~PVP~C(0)@n-15.2@44L(2)|M~UBICACION~@s10@"));
         snapshot(browseWindow, "inventario");
+    }
+
+    // The list formats are kept in the section "Inventario" under the two browse keys.
+    void listFormatsKeptUnderInventario() {
+        closeBrowse(task);
+        const auto& controls = inventarioProcedure().window.controls;
+        const auto list =
+            std::find_if(controls.begin(), controls.end(),
+                         [](const ui::ControlLayout& control) { return control.number == inventario::List; });
+        QVERIFY(list != controls.end());
+        const settings::ListLayout kept("Inventario", settings::ListLayoutKeys::Browse, "not kept");
+        QCOMPARE(kept.original(), list->format);
+        QVERIFY(kept.user().startsWith("52L(2)|M~CODIGO~"));
     }
 
     // The active order's tab caption is drawn in red, the others in their own colour; the one
