@@ -18,6 +18,7 @@
 namespace orv::browse {
 namespace {
 
+constexpr int DeleteErrorMessage = 17;
 constexpr int RecordRetrievalErrorMessage = 35;
 constexpr int ViewOpenErrorMessage = 36;
 
@@ -405,8 +406,16 @@ void Browse::noteRangeChange() {
 }
 
 void Browse::clearLocator() {
+    const bool shown = !locator_.empty();
     locator_.clear();
     setKeyField({});
+    if (shown)
+        showLocator();
+}
+
+// The locator's text in the status bar while it is not empty, the list's own status text after.
+void Browse::showLocator() {
+    window_.showStatus(locator_.empty() ? list_.statusText() : locator_.text());
 }
 
 void Browse::setKeyField(const QString& text) {
@@ -515,6 +524,10 @@ Task<> Browse::newSelection(int key) {
     }
     if (page_.empty())
         co_return;
+    // The user moved the highlight (the engine's own new selections carry no key): what was typed
+    // no longer goes with the highlighted entry.
+    if (key != 0 && active().settings->locator == LocatorKind::Incremental)
+        clearLocator();
     const int highlighted = list_.choice();
     if (highlighted >= 1 && highlighted <= page_.count())
         page_.setCurrent(highlighted);
@@ -613,6 +626,7 @@ Task<> Browse::incrementalLocator(const ui::Event& event) {
                              : locator_.type(typed, active().settings->locatorLength);
     if (!changed)
         co_return;
+    showLocator();
     setKeyField(locator_.text());
     co_await locate(false);
 }
@@ -674,7 +688,7 @@ Task<bool> Browse::buttonAccepted(int control) {
 Task<> Browse::callUpdate(Action action) {
     const bool current = getCurrentRecord();
     if (action != Action::Insert && !current) {
-        co_await recordGone();
+        co_await recordGone(action);
         co_return;
     }
     if (action == Action::Insert) {
@@ -699,17 +713,20 @@ Task<> Browse::callUpdate(Action action) {
     co_await hooks_->pageRebuilt(*this);
 }
 
-// The highlighted record was deleted by someone else: the page is read again around it.
-Task<> Browse::recordGone() {
+// The highlighted record was deleted by someone else: the message that says so with the failed
+// read's error (17 for a delete, 35 otherwise), then the page read again around it.
+Task<> Browse::recordGone(Action action) {
     if (page_.empty())
         co_return;
+    co_await StandardMessage(action == Action::Delete ? DeleteErrorMessage : RecordRetrievalErrorMessage,
+                             QString::fromLatin1(file_.label));
     co_await refreshPage(RefreshMode::InPlace);
     postNewSelection();
 }
 
 Task<> Browse::select() {
     if (!getCurrentRecord()) {
-        co_await recordGone();
+        co_await recordGone(Action::Select);
         co_return;
     }
     closeWith(ResponseCompleted);
@@ -733,6 +750,7 @@ int Browse::locatorLength() const {
 
 void Browse::setLocator(const QString& text, int length) {
     locator_.set(text, length, active().settings->locatorLength);
+    showLocator();
     setKeyField(locator_.text());
 }
 

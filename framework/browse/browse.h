@@ -287,6 +287,7 @@ private:
     void setKeyField(const QString& text);
     QString keyFieldText() const;
     void clearLocator();
+    void showLocator();
 
     // ---- events -------------------------------------------------------------------------------
     Task<> newSelection(int key);
@@ -301,7 +302,7 @@ private:
     void postButton(int button);
     Task<bool> buttonAccepted(int control);
     Task<> callUpdate(Action action);
-    Task<> recordGone();
+    Task<> recordGone(Action action);
     void closeWith(std::int32_t response);
 
     Procedure& procedure_;

@@ -63,9 +63,14 @@ Task<int> framedUpdate(const store::FileDecl& file) {
         co_return UpdateWritten;
     KeepFileError();
     if (keptFileError.code == static_cast<std::int32_t>(ErrorCode::RecordChanged)) {
-        co_await StandardMessage(38);
         store::watch(file);
-        store::get(file, saved);
+        if (store::get(file, saved) != ErrorCode::None) {
+            // Deleted, not changed: there is no other version to show, and the read's error says why.
+            KeepFileError();
+            co_await StandardMessage(35, labelOf(file));
+            co_return UpdateGone;
+        }
+        co_await StandardMessage(38);
         co_return UpdateChanged;
     }
     co_await StandardMessage(15, labelOf(file));

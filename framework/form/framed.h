@@ -23,6 +23,7 @@ enum UpdateResult : int {
     UpdateFailed = 1,  // reported with message 34 (no frame) or 15
     UpdateChanged = 2, // another station changed the record: message 38 told the user, and the
                        // buffer now holds that station's version, read under a new change watch
+    UpdateGone = 3,    // another station deleted the record: message 35 told the user
 };
 
 enum DeleteResult : int {

@@ -325,6 +325,10 @@ Task<> RecordForm::changeRecord() {
             close();
             co_return;
         }
+        if (result == UpdateGone) {
+            close();
+            co_return;
+        }
         if (result == UpdateFailed) {
             const std::int32_t again = co_await StandardMessage(16);
             if (again == ButtonYes)

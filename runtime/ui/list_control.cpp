@@ -195,12 +195,14 @@ private:
         return true;
     }
 
+    // A right click where no row is (an empty list, the blank area below the rows) still asks
+    // for the popup; the highlight stays where it was.
     bool click(const QMouseEvent& event) {
         int row = list_->table->rowAt(event.position().toPoint().y());
+        const bool right = event.button() == Qt::RightButton;
         if (row < 0)
-            return true;
-        int code = event.button() == Qt::RightButton ? MouseRight : MouseLeft;
-        return highlight(row, code);
+            return right ? post(EventKind::NewSelection, MouseRight) : true;
+        return highlight(row, right ? MouseRight : MouseLeft);
     }
 
     bool highlight(int row, int code) {

@@ -144,6 +144,9 @@ public:
     // Text of a zone (0-based) of the window's own status bar.
     void setStatusText(int zone, const QString& text);
     QString statusText(int zone) const;
+    // Shows `text` where the focused control's status text goes: the first zone of the window's
+    // own status bar, or the frame's status bar when the window has none.
+    void showStatus(const QString& text);
 
     // The outermost widget of the window (the document-area child, or the top-level window).
     QWidget* frameWidget() const;
@@ -178,7 +181,6 @@ private:
     void activate();
     void calleeEnded();
     void taskClosingDown();
-    void showStatus(const QString& text);
     void wake();
     Event takeEvent();
     int translatedKey(const Control* control, int key) const;

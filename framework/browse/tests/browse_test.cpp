@@ -9,6 +9,7 @@
 #include "profile/folders.h"
 #include "store/store.h"
 #include "tasks/task_runner.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/list_control.h"
 #include "ui/testing/ui_testing.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -412,6 +414,9 @@ class BrowseTest : public QObject {
 private slots:
     void init();
     void emptyFile();
+    void rightClickBelowTheRows_data();
+    void rightClickBelowTheRows();
+    void locatorShownUntilTheHighlightMoves();
     void fewerRecordsThanRows();
     void lineDownAtTheEnd();
     void pageUpNearTheTop();
@@ -489,6 +494,45 @@ void BrowseTest::emptyFile() {
     browse.key(Qt::Key_Insert);
     QCOMPARE(browse.shown(), (QStringList{QStringLiteral("ALFA"), QStringLiteral("NUEVO")}));
     QCOMPARE(browse.highlighted(), QStringLiteral("ALFA"));
+    browse.close();
+}
+
+// A right click where no row is (an empty list, the blank area below the last row) opens the
+// popup too, with the items that cannot run greyed; the highlight stays where it was.
+void BrowseTest::rightClickBelowTheRows_data() {
+    QTest::addColumn<int>("suppliers");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("empty list") << 0 << QStringList{"&Incorporar"};
+    QTest::newRow("below three rows") << 3 << QStringList{"&Incorporar", "&Modificar", "&Eliminar"};
+}
+
+void BrowseTest::rightClickBelowTheRows() {
+    QFETCH(int, suppliers);
+    QFETCH(QStringList, enabled);
+    Environment environment;
+    makeSuppliers(spreadNames(suppliers));
+    startBrowse();
+    Opened browse;
+    const int highlighted = browse.list().choice();
+    auto* table = browse.list().widget()->findChild<QTableWidget*>();
+    QVERIFY(table);
+    QWidget* area = table->viewport();
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(area->width() / 2, area->height() - 4));
+    QMenu* menu = nullptr;
+    QVERIFY(uitest::waitUntil([&] {
+        menu = browse.window().clientWidget()->findChild<QMenu*>();
+        return menu && menu->isVisible();
+    }));
+    QStringList shown;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            shown.append(action->text());
+    }
+    QCOMPARE(shown, enabled);
+    menu->close();
+    browse.settle();
+    QCOMPARE(browse.list().choice(), highlighted);
+    QVERIFY(form.requests.empty());
     browse.close();
 }
 
@@ -651,14 +695,35 @@ void BrowseTest::incrementalLocator() {
     browse.key(Qt::Key_Backspace);
     QCOMPARE(running->locatorText(), QStringLiteral("ga"));
     QCOMPARE(browse.highlighted(), QStringLiteral("GA"));
-    // Moving the highlight within the page keeps the locator; a scroll event clears it.
-    browse.key(Qt::Key_Down);
-    QCOMPARE(browse.highlighted(), QStringLiteral("GABRIEL"));
-    QCOMPARE(running->locatorLength(), 2);
+    // A scroll event clears the locator.
     browse.key(Qt::Key_PageDown);
     QCOMPARE(running->locatorLength(), 0);
     QCOMPARE(running->locatorText(), QString());
     browse.close();
+}
+
+// The typed text shows in the status bar while the locator holds it; moving the highlight within
+// the page clears it, so that what is typed next starts a new search.
+void BrowseTest::locatorShownUntilTheHighlightMoves() {
+    Environment environment;
+    makeSuppliers({"ALVAREZ", "BLANCO", "CARLOS", "CASTRO", "DANIEL", "DAVID", "ELENA"});
+    QStatusBar status;
+    ui::setFrameStatusBar(&status);
+    startBrowse();
+    Opened browse;
+    browse.key(Qt::Key_Home);
+    browse.type(QStringLiteral("c"));
+    QCOMPARE(browse.highlighted(), QStringLiteral("CARLOS"));
+    QCOMPARE(status.currentMessage(), QStringLiteral("c"));
+    browse.key(Qt::Key_Down);
+    QCOMPARE(browse.highlighted(), QStringLiteral("CASTRO"));
+    QCOMPARE(running->locatorText(), QString());
+    QCOMPARE(status.currentMessage(), QString());
+    browse.type(QStringLiteral("d"));
+    QCOMPARE(running->locatorText(), QStringLiteral("d"));
+    QCOMPARE(browse.highlighted(), QStringLiteral("DANIEL"));
+    browse.close();
+    ui::setFrameStatusBar(nullptr);
 }
 
 void BrowseTest::thumbDrag_data() {

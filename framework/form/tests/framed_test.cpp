@@ -122,11 +122,13 @@ private slots:
             << "Calle 1"
             << "ACME"
             << "ACME";
-        QTest::newRow("update of a record another station deleted: nothing to show, the buffer is kept")
-            << Operation::Update << QStringList{"delete", "proveedo", "P1"} << QString() << 2
-            << "Record Was Not Updated"
-            << "This record was changed by another station. Those changes will now be displayed. Use the "
-               "Ditto Button or Ctrl+' to recall your changes."
+        QTest::newRow(
+            "update of a record another station deleted: message 35 says it is gone, the buffer is kept")
+            << Operation::Update << QStringList{"delete", "proveedo", "P1"} << QString() << 3
+            << "Record Retrieval Error"
+            << "Error: (Record Not Found (35)) attempting to access a record from the proveedo file.  "
+               "Returning "
+               "to previous window."
             << "-"
             << ""
             << "ACME";

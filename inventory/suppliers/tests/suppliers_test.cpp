@@ -327,6 +327,62 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // Change or delete on a row another station deleted since the page was read: the browse says
+    // why (35 or 17, with the read's error) without calling the form, and the page loses the row.
+    void actionOnARowAnotherStationDeleted_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("change")
+            << int(proveedores::ChangeButton) << "Record Retrieval Error"
+            << "Error: (Record Not Found (35)) attempting to access a record from the proveedo "
+               "file.  Returning to previous window.";
+        QTest::newRow("delete")
+            << int(proveedores::DeleteButton) << "Delete Operation Error"
+            << "An error (Record Not Found (35)) was experienced when attempting to delete a "
+               "record from the file proveedo.";
+    }
+
+    void actionOnARowAnotherStationDeleted() {
+        QFETCH(int, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        const TaskId task = startBrowse();
+        QVERIFY(testing::waitForWindow(browseWindow));
+        QVERIFY(
+            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
+        testing::click(browseWindow, button);
+        QCOMPARE(answerMessage(caption, ui::ButtonOk), shown(text));
+        QVERIFY(testing::waitUntil(
+            [] { return listColumn(browseWindow, proveedores::List, 2) == QStringList{"BETA"}; }));
+        QVERIFY(!ui::findWindow(formWindow));
+        testing::click(browseWindow, proveedores::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Changing in the form a record another station deleted: message 35 says it is gone, and the
+    // form leaves without writing.
+    void changeOfARecordAnotherStationDeleted() {
+        FormEnvironment world;
+        createSuppliers({acme, beta});
+        FormCall call{.request = RequestChange, .start = acme};
+        const TaskId task = startFormCall(call);
+        QVERIFY(waitForForm());
+        QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
+        retype(formWindow, updateproveedo::Dir1, "Otra 7");
+        testing::click(formWindow, updateproveedo::OkButton);
+        QCOMPARE(
+            answerMessage("Record Retrieval Error", ui::ButtonOk),
+            shown("Error: (Record Not Found (35)) attempting to access a record from the proveedo file.  "
+                  "Returning to previous window."));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+        QCOMPARE(suppliers(), std::vector<Supplier>{beta});
+    }
+
     // The delete request asks message 32 without showing the form; a supplier with invoices is
     // deleted all the same and its invoices stay.
     void deleteConfirmation_data() {
