@@ -132,7 +132,7 @@ public:
 
 private:
     // A product changed elsewhere meanwhile is shown as it is now, the typed values kept, to be
-    // confirmed again.
+    // confirmed again; one deleted meanwhile ends the form without writing.
     Task<> post(form::RecordForm& form) {
         const Adjustment adjustment{.product = product_,
                                     .shown = shown_,
@@ -144,6 +144,12 @@ private:
         if (result == PostingResult::Posted) {
             ditto() = QByteArray(reinterpret_cast<const char*>(&AJU), sizeof AJU);
             form.setResponse(ResponseCompleted);
+            form.close();
+            co_return;
+        }
+        if (result == PostingResult::Gone) {
+            co_await StandardMessage(35, QString::fromLatin1(data::inventarFile.label));
+            form.setResponse(ResponseCancelled);
             form.close();
             co_return;
         }

@@ -62,9 +62,10 @@ PostingResult postAdjustment(const Adjustment& adjustment) {
         ErrorCode::None)
         return PostingResult::FrameFailed;
     if (store::get(data::inventarFile, adjustment.product) != ErrorCode::None) {
+        const bool gone = store::errorCode() == ErrorCode::RecordNotFound;
         rollBackKeepingError();
         std::memcpy(&INV, adjustment.shown.constData(), sizeof INV);
-        return PostingResult::Failed;
+        return gone ? PostingResult::Gone : PostingResult::Failed;
     }
     if (!productIsAsShown(adjustment.shown)) {
         store::rollback();

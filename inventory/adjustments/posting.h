@@ -27,6 +27,7 @@ enum class PostingResult {
     Posted,      // INV holds the product as written, AJU the adjustment as added
     Changed,     // nothing written; INV holds the product as it is now
     FrameFailed, // nothing written; the frame could not be had (the task's error says why)
+    Gone,        // nothing written; the product was deleted meanwhile (the task's error is 35)
     Failed,      // nothing written; INV holds the product as shown, the task's error says why
 };
 

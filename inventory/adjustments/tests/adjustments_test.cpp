@@ -210,6 +210,25 @@ private slots:
         QCOMPARE(stored(), (Stored{5, "10.00", {{6, 5}}}));
     }
 
+    // The product was deleted while the form was open: message 35, the form ends, nothing written.
+    void productDeletedWhileOpen() {
+        AdjustCall call;
+        const TaskId task = startAdjustment(call);
+        retype(ajustes::Cantidad, "5");
+        QCOMPARE(runStation({"delete", "inventar", counted.codigo}), 0);
+        testing::click(formWindow, ajustes::OkButton);
+        QCOMPARE(
+            answerMessage("Record Retrieval Error", ui::ButtonOk),
+            shown("Error: (Record Not Found (35)) attempting to access a record from the inventar file.  "
+                  "Returning to previous window."));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.response, ResponseCancelled);
+        QVERIFY(!test::product(counted.codigo));
+        store::open(data::ajustesFile);
+        QCOMPARE(store::records(data::ajustesFile), 0);
+        store::close(data::ajustesFile);
+    }
+
     // A write the system refuses: message 14, the form stays open and nothing is written.
     void refusedWriteLeavesBothFiles() {
         AdjustCall call;

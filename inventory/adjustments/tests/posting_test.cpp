@@ -140,6 +140,16 @@ private slots:
         QCOMPARE(test::product("C1")->existencia, 5);
     }
 
+    // The product was deleted after the form showed it: nothing is written.
+    void productDeletedMeanwhile() {
+        const Adjustment adjustment = typed("C1", 5, "12.50");
+        QCOMPARE(store::remove(data::inventarFile), store::ErrorCode::None);
+        QCOMPARE(postAdjustment(adjustment), PostingResult::Gone);
+        QCOMPARE(store::errorCode(), store::ErrorCode::RecordNotFound);
+        QVERIFY(!store::inTransaction());
+        QCOMPARE(store::records(data::ajustesFile), 0);
+    }
+
     // Another station holds a frame on the database: nothing is written.
     void frameNotHad() {
         const Adjustment adjustment = typed("C1", 5, "12.50");
