@@ -159,9 +159,16 @@ Task<> startLines(browse::Browse& browse) {
     co_await browse.refreshWindow();
 }
 
+// A highlighted product another station deleted is said so (message 35, as the list's own buttons
+// do) and the page read again.
 Task<> adjust(browse::Browse& browse) {
-    if (!browse.getCurrentRecord())
+    if (!browse.getCurrentRecord()) {
+        if (browse.entryCount() == 0)
+            co_return;
+        co_await StandardMessage(35, QString::fromLatin1(data::inventarFile.label));
+        co_await browse.refreshPage(browse::RefreshMode::InPlace);
         co_return;
+    }
     co_await Ajustes();
     co_await browse.refreshPage(browse::RefreshMode::InPlace);
 }

@@ -494,6 +494,18 @@ private slots:
         QCOMPARE(test::product("99")->proveedor, QStringLiteral("S2"));
     }
 
+    // "&Ajustes" on a product another station deleted says so and reads the page again.
+    void adjustADeletedProduct() {
+        QCOMPARE(runStation({"delete", "inventar", "10"}), 0);
+        testing::click(browseWindow, inventario::AdjustButton);
+        QCOMPARE(
+            answerMessage("Record Retrieval Error", ui::ButtonOk),
+            shown("Error: (Record Not Found (35)) attempting to access a record from the inventar file.  "
+                  "Returning to previous window."));
+        QVERIFY(showsCodes({"20", "30"}));
+        QVERIFY(!ui::findWindow(QStringLiteral("Ajustes")));
+    }
+
     // A change is written only when the record or its memo differs from what the form opened with.
     void changeWrittenOnlyWhenDifferent_data() {
         QTest::addColumn<QString>("memo");
