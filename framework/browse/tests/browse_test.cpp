@@ -323,6 +323,16 @@ void makeSuppliers(const QStringList& names) {
     store::close(file);
 }
 
+// The texts of the menu's items that can be chosen.
+QStringList enabledItems(const QMenu& menu) {
+    QStringList enabled;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            enabled.append(action->text());
+    }
+    return enabled;
+}
+
 // The open browse's window, once it has handled every event it was given.
 class Opened {
 public:
@@ -369,6 +379,15 @@ public:
     void close() const {
         window_->post(ui::EventKind::CloseDown);
         uitest::waitForWindowClosed(procedure_);
+    }
+    // The popup once it shows; null when none came.
+    QMenu* popup() const {
+        QMenu* menu = nullptr;
+        uitest::waitUntil([&] {
+            menu = window_->clientWidget()->findChild<QMenu*>();
+            return menu && menu->isVisible();
+        });
+        return menu && menu->isVisible() ? menu : nullptr;
     }
 
 private:
@@ -470,17 +489,9 @@ void BrowseTest::emptyFile() {
     // The menu as it opens: only "&Incorporar" can be chosen; choosing it inserts.
     browse.window().post(
         ui::Event{.kind = ui::EventKind::NewSelection, .control = List, .key = ui::MouseRight});
-    QMenu* menu = nullptr;
-    QVERIFY(uitest::waitUntil([&] {
-        menu = browse.window().clientWidget()->findChild<QMenu*>();
-        return menu && menu->isVisible();
-    }));
-    QStringList enabled;
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && action->isEnabled())
-            enabled.append(action->text());
-    }
-    QCOMPARE(enabled, QStringList{QStringLiteral("&Incorporar")});
+    QMenu* menu = browse.popup();
+    QVERIFY(menu);
+    QCOMPARE(enabledItems(*menu), QStringList{QStringLiteral("&Incorporar")});
     menu->actions().first()->trigger();
     browse.settle();
     QCOMPARE(form.requests, std::vector<std::int32_t>{RequestInsert});
@@ -518,17 +529,9 @@ void BrowseTest::rightClickBelowTheRows() {
     QVERIFY(table);
     QWidget* area = table->viewport();
     QTest::mouseClick(area, Qt::RightButton, {}, QPoint(area->width() / 2, area->height() - 4));
-    QMenu* menu = nullptr;
-    QVERIFY(uitest::waitUntil([&] {
-        menu = browse.window().clientWidget()->findChild<QMenu*>();
-        return menu && menu->isVisible();
-    }));
-    QStringList shown;
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && action->isEnabled())
-            shown.append(action->text());
-    }
-    QCOMPARE(shown, enabled);
+    QMenu* menu = browse.popup();
+    QVERIFY(menu);
+    QCOMPARE(enabledItems(*menu), enabled);
     menu->close();
     browse.settle();
     QCOMPARE(browse.list().choice(), highlighted);

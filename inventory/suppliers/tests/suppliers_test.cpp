@@ -121,6 +121,13 @@ QStringList listColumn(const QString& procedure, int list, int column) {
     return cells;
 }
 
+// The browse's window is open and its list shows `rows` suppliers.
+bool browseShows(int rows) {
+    return testing::waitForWindow(browseWindow) && testing::waitUntil([rows] {
+               return listColumn(browseWindow, proveedores::List, 2).size() == rows;
+           });
+}
+
 } // namespace
 
 class SuppliersTest : public QObject {
@@ -209,9 +216,7 @@ private slots:
         FormEnvironment world;
         createSuppliers({acme, beta});
         const TaskId task = startBrowse();
-        QVERIFY(testing::waitForWindow(browseWindow));
-        QVERIFY(
-            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        QVERIFY(browseShows(2));
         testing::click(browseWindow, proveedores::ChangeButton);
         ui::Window* window = waitForForm();
         QVERIFY(window);
@@ -303,9 +308,7 @@ private slots:
         FormEnvironment world;
         createSuppliers({acme, beta});
         const TaskId task = startBrowse();
-        QVERIFY(testing::waitForWindow(browseWindow));
-        QVERIFY(
-            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        QVERIFY(browseShows(2));
         testing::click(browseWindow, proveedores::DeleteButton);
         QVERIFY(testing::waitForMessage("Confirm Delete"));
         QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
@@ -350,9 +353,7 @@ private slots:
         FormEnvironment world;
         createSuppliers({acme, beta});
         const TaskId task = startBrowse();
-        QVERIFY(testing::waitForWindow(browseWindow));
-        QVERIFY(
-            testing::waitUntil([] { return listColumn(browseWindow, proveedores::List, 2).size() == 2; }));
+        QVERIFY(browseShows(2));
         QCOMPARE(runStation({"delete", "proveedo", "P1"}), 0);
         testing::click(browseWindow, button);
         QCOMPARE(answerMessage(caption, ui::ButtonOk), shown(text));
