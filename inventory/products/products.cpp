@@ -160,16 +160,14 @@ Task<> startLines(browse::Browse& browse) {
 }
 
 // A highlighted product another station deleted is said so (message 35, as the list's own buttons
-// do) and the page read again.
+// do); either way the page is read again.
 Task<> adjust(browse::Browse& browse) {
-    if (!browse.getCurrentRecord()) {
-        if (browse.entryCount() == 0)
-            co_return;
+    if (browse.getCurrentRecord())
+        co_await Ajustes();
+    else if (browse.entryCount() > 0)
         co_await StandardMessage(35, QString::fromLatin1(data::inventarFile.label));
-        co_await browse.refreshPage(browse::RefreshMode::InPlace);
+    else
         co_return;
-    }
-    co_await Ajustes();
     co_await browse.refreshPage(browse::RefreshMode::InPlace);
 }
 
