@@ -375,7 +375,7 @@ private slots:
                                         << "40" << false;
         QTest::newRow("with a code") << "A7"
                                      << "A7" << false;
-        QTest::newRow("with a code that exists, in lower case") << "20"
+        QTest::newRow("with a code that exists") << "20"
                                                                 << "" << true;
     }
     void insertProduct() {
