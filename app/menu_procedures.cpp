@@ -3,6 +3,7 @@
 #include "app/avanzada.h"
 #include "app/configure.h"
 #include "app/informacion.h"
+#include "inventory/products/products.h"
 #include "inventory/stock_report/stock_report.h"
 #include "inventory/suppliers/suppliers.h"
 #include "pos/opening/apertura.h"
@@ -16,7 +17,7 @@ constexpr MenuProcedure procedures[] = {
     {MenuConfigurationButton, "Configure", &Configure},
     {MenuCashRegisterButton, "CajaTotal", nullptr},
     {MenuStockReportButton, "ExistenciasInventario", &inventory::ExistenciasInventario},
-    {MenuInventoryButton, "Inventario", nullptr},
+    {MenuInventoryButton, "Inventario", &inventory::Inventario},
     {MenuSalesReviewButton, "verVentas", nullptr},
     {MenuClosingButton, "Cuadre", nullptr},
     {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},

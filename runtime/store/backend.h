@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace orv::store::backend {
 
@@ -54,6 +56,9 @@ public:
     virtual StoreError update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) = 0;
     virtual StoreError erase(RecordId id, const std::int64_t* expectedVersion) = 0;
     virtual StoreError holdsOther(int key, const std::string& value, RecordId except, bool& found) = 0;
+    // The stored values of `key` not below `from`, in key order, until `visit` returns false.
+    virtual StoreError scanKeyValues(int key, const std::string& from,
+                                     const std::function<bool(std::string_view)>& visit) = 0;
     virtual StoreError count(std::int64_t& records) = 0;
     virtual StoreError build(const BuildProgress& progress) = 0;
     virtual StoreError pack() = 0;

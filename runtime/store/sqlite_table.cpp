@@ -89,6 +89,8 @@ std::string SqliteTable::keyedSql(int key, Slot slot) const {
         return select + " WHERE " + column + " = ?1 ORDER BY id LIMIT 1";
     case Other:
         return "SELECT 1 FROM " + schema_.table + " WHERE " + column + " = ?1 AND id <> ?2 LIMIT 1";
+    case Values: // the key's index alone
+        return "SELECT " + column + " FROM " + schema_.table + " WHERE " + column + " >= ?1 ORDER BY " + column;
     case Slots:
         break;
     }
@@ -231,6 +233,25 @@ StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId e
     const int rc = sqlite3_step(prepared);
     found = rc == SQLITE_ROW;
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
+}
+
+StoreError SqliteTable::scanKeyValues(int key, const std::string& from,
+                                      const std::function<bool(std::string_view)>& visit) {
+    connection_.endScan();
+    StoreError error;
+    sqlite3_stmt* prepared = keyStatement(key, Values, error);
+    if (!prepared)
+        return error;
+    StatementUse use(prepared);
+    bindBlob(prepared, 1, from);
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+        const std::string_view value(static_cast<const char*>(sqlite3_column_blob(prepared, 0)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(prepared, 0)));
+        if (!visit(value))
+            return ok();
+    }
+    return rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
 }
 
 StoreError SqliteTable::count(std::int64_t& records) {

@@ -34,6 +34,8 @@ public:
     StoreError update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) override;
     StoreError erase(RecordId id, const std::int64_t* expectedVersion) override;
     StoreError holdsOther(int key, const std::string& value, RecordId except, bool& found) override;
+    StoreError scanKeyValues(int key, const std::string& from,
+                             const std::function<bool(std::string_view)>& visit) override;
     StoreError count(std::int64_t& records) override;
     StoreError build(const BuildProgress& progress) override;
     StoreError pack() override;
@@ -53,6 +55,7 @@ private:
         BackwardAfter,
         Equal,
         Other,
+        Values,
         Slots
     };
 

@@ -526,6 +526,19 @@ bool duplicate(const KeyDecl& key) {
     return found;
 }
 
+std::optional<KeyValue> keyValue(const KeyDecl& key) {
+    return encodeKey(*key.file, key, bufferOf(*key.file));
+}
+
+ErrorCode scanKeyValues(const KeyDecl& key, const std::function<bool(std::string_view value)>& visit) {
+    int index = 0;
+    FileState* state = keyState(key, index);
+    if (!state)
+        return errorCode();
+    const std::string from = *encodeKey(*key.file, key, bufferOf(*key.file), KeyUse::Seek);
+    return report(state->table->scanKeyValues(index, from, visit));
+}
+
 std::int64_t records(const FileDecl& file) {
     FileState* state = openState(file);
     if (!state) {

@@ -32,7 +32,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace orv::store {
 
@@ -177,6 +179,18 @@ ErrorCode remove(const FileDecl& file);
 bool duplicate(const KeyDecl& key);
 // Number of records; -1 on error.
 std::int64_t records(const FileDecl& file);
+
+// ---- key values --------------------------------------------------------------------------------
+// A key value as the key stores it, for comparisons between key values only: byte order is key
+// order (texts upper-cased and blank-padded, numbers order-preserving). Nothing for a value the
+// key leaves out (every component blank or zero).
+using KeyValue = std::string;
+std::optional<KeyValue> keyValue(const KeyDecl& key); // of the record buffer
+// The stored values of `key`, in key order from the first one not below the record buffer's, each
+// passed to `visit` until it returns false or the key ends; no record is read and the buffer, the
+// current record and the position are left alone. Far cheaper per record than next(): for a
+// search along the key. `visit` must not call the store.
+ErrorCode scanKeyValues(const KeyDecl& key, const std::function<bool(std::string_view value)>& visit);
 
 // The next read of this file remembers the record's version; a put or remove of that record
 // then fails with 89 if anyone changed it meanwhile.

@@ -499,6 +499,57 @@ private slots:
         sendOption(sampleFile, QStringLiteral("QUICKSCAN=off"));
     }
 
+    // The values come in key order from the buffer's value, as a reading through next() would
+    // give them, without a record read: buffer, current record and position stay as they were.
+    void keyValuesScan_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("stopAfter"); // values visited before the visit says stop; 0: never
+        QTest::addColumn<QStringList>("expected"); // codes of the records in key order
+        QTest::newRow("from a value between") << "NOMKEY" << "bz" << 0 << QStringList{"C4", "C5"};
+        QTest::newRow("from an equal value") << "NOMKEY" << "BETO" << 0 << QStringList{"C2", "C3", "C4", "C5"};
+        QTest::newRow("until the visit stops") << "NOMKEY" << "" << 2 << QStringList{"C1", "C2"};
+        QTest::newRow("past the last") << "NOMKEY" << "ZZZ" << 0 << QStringList{};
+        QTest::newRow("left-out values are not there") << "FECKEY" << "" << 0 << QStringList{"C2", "C4"};
+    }
+    void keyValuesScan() {
+        QFETCH(QString, key);
+        QFETCH(QString, from);
+        QFETCH(int, stopAfter);
+        QFETCH(QStringList, expected);
+        const QStringList names{"ANA", "BETO", "BETO", "CARLA", "DORA"};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(addSample({.codigo = QStringLiteral("C%1").arg(i + 1), .nombre = names[i], .fecha = i % 2 * (i + 1)}),
+                     ErrorCode::None);
+        const KeyDecl& scanned = sampleKey(key.toUtf8().constData());
+        std::vector<KeyValue> expectedValues;
+        for (const QString& code : expected) {
+            sample.record.CODIGO = code;
+            QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+            expectedValues.push_back(*keyValue(scanned));
+        }
+        sample.record.CODIGO = QStringLiteral("C1");
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        sample.record.CODIGO = QStringLiteral("C2");
+        QCOMPARE(setToValue(sampleKey("CODKEY")), ErrorCode::None);
+        sample.record.NOMBRE = from;
+        sample.record.FECHA = 0;
+        const QByteArray before = bufferBytes();
+        const RecordId current = recordId(sampleFile);
+        std::vector<KeyValue> values;
+        QCOMPARE(scanKeyValues(scanned,
+                               [&](std::string_view value) {
+                                   values.emplace_back(value);
+                                   return stopAfter == 0 || static_cast<int>(values.size()) < stopAfter;
+                               }),
+                 ErrorCode::None);
+        QCOMPARE(values, expectedValues);
+        QCOMPARE(bufferBytes(), before);
+        QCOMPARE(recordId(sampleFile), current);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        QCOMPARE(sample.record.CODIGO.text(), QStringLiteral("C2"));
+    }
+
     // ---- writing -------------------------------------------------------------------------------
 
     void duplicateKeepsBufferAndWritesNothing() {
