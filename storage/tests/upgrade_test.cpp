@@ -11,6 +11,7 @@
 #include "storage/upgrade_kit.h"
 #include "storage/version_check.h"
 #include "storage_fixture.h"
+#include "store/testing/fault_injection.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 #include "values/cp1252.h"
@@ -269,8 +270,9 @@ private slots:
     // and the next check makes the entry.
     void aRegistryEntryThatCannotBeWrittenIsMadeByTheNextCheck() {
         Environment world;
-        store::failNext(store::Fault::Write, 1,
-                        {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
+        store::testing::failNext(
+            store::testing::Fault::Write, 1,
+            {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
         QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::AfterFailedOpen); }));
         QCOMPARE(recordsOf(data::lineasFile), 0);
         QCOMPARE(registryEntries(world.currentFolder()), std::vector<RegistryEntry>{});
