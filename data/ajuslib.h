@@ -1,0 +1,35 @@
+#pragma once
+// Record buffer of the file `ajuslib` (prefix AJL): declared, named and registered for upgrade,
+// but read and written by no procedure. Only its keys are fixed; the key fields are typed as their
+// names say, and blank text fields (RESERVADO1, ...) make up the rest of the record, so the record
+// size and the number of fields are the declared ones.
+
+#include "data/record.h"
+
+namespace orv::data {
+
+// Each field once: name, offset, type.
+#define ORV_AJUSLIB_FIELDS(FIELD, MEMO)                                                                      \
+    FIELD(NUMERO, 0, std::int32_t) /* number */                                                              \
+    FIELD(FECHA, 4, std::int32_t)  /* date */                                                                \
+    FIELD(QUIEN, 8, Str<20>)       /* who made it */                                                         \
+    FIELD(RESERVADO1, 28, Str<17>)                                                                           \
+    FIELD(RESERVADO2, 45, Str<16>)                                                                           \
+    FIELD(RESERVADO3, 61, Str<16>)
+
+#pragma pack(push, 1)
+struct AjuslibRecord {
+    ORV_RECORD_MEMBERS(ORV_AJUSLIB_FIELDS)
+
+    static const store::KeyDecl& NUMKEY;   // NUMERO; unique, optional
+    static const store::KeyDecl& FECKEY;   // FECHA, NUMERO; duplicates, optional
+    static const store::KeyDecl& QUIENKEY; // QUIEN, FECHA; duplicates, optional
+};
+#pragma pack(pop)
+
+ORV_CHECK_RECORD(AjuslibRecord, ORV_AJUSLIB_FIELDS, 77)
+
+extern AjuslibRecord AJL;
+extern const store::FileDecl ajuslibFile;
+
+} // namespace orv::data
