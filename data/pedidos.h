@@ -1,14 +1,11 @@
 #pragma once
-// Record buffer of the file `pedidos` (prefix PED): declared, named and registered for upgrade,
-// but read and written by no procedure. Only its keys are fixed; the key fields are typed as their
-// names say, and blank text fields (RESERVADO1, ...) make up the rest of the record, so the record
-// size and the number of fields are the declared ones.
+// Record buffer of the file `pedidos` (prefix PED), which no procedure reads or writes: its keys are
+// fixed, blank texts (RESERVADO1, ...) fill the rest of the declared record.
 
 #include "data/record.h"
 
 namespace orv::data {
 
-// Each field once: name, offset, type.
 #define ORV_PEDIDOS_FIELDS(FIELD, MEMO)                                                                      \
     FIELD(CONSECUTIVO, 0, std::int32_t) /* running number */                                                 \
     FIELD(RESERVADO1, 4, Str<10>)                                                                            \
