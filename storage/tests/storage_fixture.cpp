@@ -4,6 +4,7 @@
 #include "data/version_registry.h"
 #include "storage/messages.h"
 #include "storage/upgrade_kit.h"
+#include "storage/version_check.h"
 #include "store/testing/fault_injection.h"
 #include "ui/message.h"
 
@@ -44,6 +45,7 @@ Environment::~Environment() {
         store::close(data::versionFile);
     setMessageHandler(nullptr);
     setOpenInterruption(nullptr);
+    setUpgradeDisplay(nullptr);
     store::testing::clearFaults();
     current = nullptr;
 }
