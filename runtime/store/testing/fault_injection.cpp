@@ -17,7 +17,7 @@ struct ArmedFault {
     StoreError error;
 };
 
-std::array<ArmedFault, 3> armedFaults;
+std::array<ArmedFault, static_cast<std::size_t>(Fault::Build) + 1> armedFaults;
 
 ArmedFault& armed(Fault fault) {
     return armedFaults[static_cast<std::size_t>(fault)];
