@@ -6,6 +6,7 @@
 #include "app/mnemonics.h"
 #include "app/printer_choice.h"
 #include "app/startup.h"
+#include "app/upgrade_window.h"
 #include "data/files.h"
 #include "framework/standard_message.h"
 #include "settings/profile_keys.h"
@@ -57,6 +58,7 @@ void prepareProgram(QApplication& application) {
     ui::reportTaskFailuresInMessageBoxes();
     ui::setHelpTopicAction([](const QString& topic) { showHelpTopic(runningFrame(), topic); });
     takePrintFolderFromSettings();
+    storage::setUpgradeDisplay(&openUpgradeWindow);
     application.setWindowIcon(programIcon(QStringLiteral("~Idea1.ico")));
 }
 

@@ -10,7 +10,7 @@ namespace orv::app {
 
 // Before the first task: task-private record buffers, the standard messages of file opening, the
 // program's icons, the keyboard mnemonics, failures of tasks reported in message boxes, the
-// folder of printed PDF files.
+// folder of printed PDF files, the window of the version check.
 void prepareProgram(QApplication& application);
 
 // The start-up sequence, then `Main`; returns when the frame has closed.

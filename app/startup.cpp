@@ -2,12 +2,12 @@
 
 #include "data/compania.h"
 #include "data/default.h"
-#include "data/files.h"
 #include "data/lineas.h"
 #include "data/transa.h"
 #include "data/venta.h"
 #include "settings/profile_keys.h"
 #include "storage/crash_marker.h"
+#include "storage/declared_files.h"
 #include "storage/maintenance/arreglar_archivos.h"
 #include "storage/maintenance/backup_actions.h"
 #include "storage/open_file.h"
@@ -61,25 +61,10 @@ QString applicationHelpFile() {
     return helpFile();
 }
 
-void nameDeclaredFiles(const QString& dataDirectory) {
-    const QString database = store::databasePath(dataDirectory);
-    for (const store::FileDecl* file : data::allFiles())
-        store::setFileName(*file, store::recordFileName(database, QString::fromUtf8(file->label)));
-}
-
-void registerFilesWithKit() {
-    storage::UpgradeKit& kit = storage::upgradeKit();
-    kit.networkUpdateCheck(QStringLiteral("Win.ini"), QStringLiteral("Orvanl"));
-    kit.registerDriver(QStringLiteral("Db"));
-    kit.selectFileGroup(QStringLiteral("AllFiles"), 1);
-    for (const data::KitRegistration& entry : data::kitRegistrations())
-        kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
-}
-
 Task<bool> startUp(ProcedureEntry maintenance) {
     setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
-    nameDeclaredFiles(settings::dataDirectory());
-    registerFilesWithKit();
+    storage::nameDeclaredFiles(settings::dataDirectory());
+    storage::registerFilesWithKit();
     co_await maintenance::restorePendingBackup();
     const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
     if (!goOn)

@@ -14,11 +14,6 @@ namespace orv::app {
 void setApplicationHelpFile(const QString& name);
 QString applicationHelpFile();
 
-// Names every declared file after the data directory: its database there, the file's label.
-void nameDeclaredFiles(const QString& dataDirectory);
-// Registers the driver and the 41 declared files with the upgrade kit, in the start-up's order.
-void registerFilesWithKit();
-
 // Opens `lineas`, `venta` and `transa` with the open-or-create routine (probe) and closes them
 // again: creates any that is missing, mends a damaged or outdated one.
 Task<> probeCentralFiles();

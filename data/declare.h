@@ -92,3 +92,9 @@ consteval store::KeyDecl key(const char* name, std::span<const store::KeyCompone
     ::orv::data::declare::describeField<decltype(Record::Name)>(#Name, offsetof(Record, Name))
 #define ORV_MEMO(Record, Name)                                                                               \
     ::orv::data::declare::describeMemo<decltype(Record::Name)>(#Name, offsetof(Record, Name))
+#define ORV_TABLE_FIELD(Name, Offset, ...) ORV_FIELD(TabledRecord, Name),
+#define ORV_TABLE_MEMO(Name, Offset, ...) ORV_MEMO(TabledRecord, Name),
+// The field table `fields` of a record declared once (record.h), in the order of its list.
+#define ORV_FIELD_TABLE(Record, FIELDS)                                                                      \
+    using TabledRecord = Record;                                                                             \
+    constexpr store::FieldDecl fields[] = {FIELDS(ORV_TABLE_FIELD, ORV_TABLE_MEMO)}

@@ -14,6 +14,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+// A record declared once, field by field, for the files no procedure reads or writes: a list macro
+//
+//   #define ORV_ARCHIVOS_FIELDS(FIELD, MEMO)
+//       FIELD(PROGRAMA, 0, Str<20>) FIELD(NUMERO, 20, std::int32_t) ... MEMO(OBSERVACIONE, 52, Str<1024>)
+//
+// names each field with its declared offset and its type. ORV_RECORD_MEMBERS(list) declares the
+// members of the record struct, ORV_CHECK_RECORD(Record, list, size) checks every offset and the
+// size, and ORV_FIELD_TABLE(Record, list) (declare.h) gives the file's field table.
+#define ORV_RECORD_MEMBER(Name, Offset, ...) std::type_identity_t<__VA_ARGS__> Name;
+#define ORV_RECORD_MEMBERS(FIELDS) FIELDS(ORV_RECORD_MEMBER, ORV_RECORD_MEMBER)
+#define ORV_CHECK_OFFSET(Name, Offset, ...) static_assert(offsetof(CheckedRecord, Name) == (Offset));
+#define ORV_CHECK_RECORD(Record, FIELDS, size)                                                               \
+    namespace Record##Layout {                                                                               \
+        using CheckedRecord = Record;                                                                        \
+        FIELDS(ORV_CHECK_OFFSET, ORV_CHECK_OFFSET)                                                           \
+        static_assert(sizeof(CheckedRecord) == (size));                                                      \
+    }
 
 namespace orv::data {
 

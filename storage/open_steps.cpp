@@ -18,9 +18,8 @@ ErrorCode rebuildKeys(const store::FileDecl& file) {
     if (opening != ErrorCode::None && opening != ErrorCode::KeyFileMustBeRebuilt)
         return opening;
     const ErrorCode built = store::build(file);
-    const store::StoreError outcome = store::currentError();
+    const store::KeptError outcome;
     store::close(file);
-    store::setCurrentError(outcome);
     return built;
 }
 

@@ -37,6 +37,12 @@ ErrorCode fail(ErrorCode code) {
     return code;
 }
 
+// Rebuilds the stored table into the declared layout; the current error stays the one before.
+bool convertKeepingError(const FileDecl& file) {
+    const store::KeptError failure;
+    return store::convert(file) == ErrorCode::None;
+}
+
 ProfileFile profileNamed(const QString& name) {
     if (name.compare(u"win.ini", Qt::CaseInsensitive) == 0)
         return systemProfile();
@@ -133,11 +139,8 @@ ErrorCode UpgradeKit::open(const FileDecl& file, store::OpenMode mode) {
     const ErrorCode code = store::open(file, mode);
     if (!rebuildable(code) || !registration(file))
         return code;
-    const store::StoreError failure = store::currentError();
-    if (store::convert(file) != ErrorCode::None) {
-        store::setCurrentError(failure);
+    if (!convertKeepingError(file))
         return code;
-    }
     return store::open(file, mode);
 }
 

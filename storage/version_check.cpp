@@ -6,7 +6,6 @@
 #include "storage/messages.h"
 #include "storage/open_steps.h"
 #include "storage/upgrade_kit.h"
-#include "ui/window.h"
 #include "values/cp1252.h"
 
 #include <QDir>
@@ -21,51 +20,11 @@ namespace {
 using store::ErrorCode;
 using store::FileDecl;
 
-enum ProcessControl : int {
-    StoredVersionControl = 2,
-    CurrentVersionControl = 4,
-    TextLineControl = 5,
-    ProgressControl = 6,
-};
+UpgradeDisplayFactory displayFactory = nullptr;
 
-const ui::WindowLayout& processLayout() {
-    using ui::ControlKind;
-    static const ui::WindowLayout layout{
-        .caption = QStringLiteral("File Upgrade"),
-        .size = {200, 58},
-        .dialog = true,
-        .controls = {
-            {.number = 1,
-             .kind = ControlKind::Prompt,
-             .at = {6, 6, 104, 10},
-             .text = QStringLiteral("Upgrading File From Version:")},
-            {.number = StoredVersionControl, .kind = ControlKind::String, .at = {112, 6, 16, 10}},
-            {.number = 3,
-             .kind = ControlKind::Prompt,
-             .at = {132, 6, 44, 10},
-             .text = QStringLiteral("To Version:")},
-            {.number = CurrentVersionControl, .kind = ControlKind::String, .at = {178, 6, 16, 10}},
-            {.number = TextLineControl, .kind = ControlKind::String, .at = {6, 22, 188, 10}},
-            {.number = ProgressControl, .kind = ControlKind::ProgressBar, .at = {6, 38, 188, 12}},
-        }};
-    return layout;
+std::unique_ptr<UpgradeDisplay> openDisplay() {
+    return displayFactory ? displayFactory() : std::make_unique<UpgradeDisplay>();
 }
-
-// The small window that shows the check at work. It opens only once the check has something to
-// do (the file did not open); a file that opens is checked without a window.
-class ProcessWindow {
-public:
-    ProcessWindow() : window_(QStringLiteral("UpgradeProgress"), processLayout()) { window_.open(); }
-    void showText(const QString& text) { window_.control(TextLineControl).setText(text); }
-    void showVersions(int stored, int current) {
-        window_.control(StoredVersionControl).setText(QString::number(stored));
-        window_.control(CurrentVersionControl).setText(QString::number(current));
-    }
-    void showProgress(int percent) { window_.control(ProgressControl).setValue(percent); }
-
-private:
-    ui::Window window_;
-};
 
 // The errors after which the check goes on to the registry.
 bool checkGoesOn(ErrorCode code) {
@@ -131,6 +90,10 @@ Task<std::optional<int>> registryVersion(QString label, QString name) {
 
 } // namespace
 
+void setUpgradeDisplay(UpgradeDisplayFactory factory) {
+    displayFactory = factory;
+}
+
 QString versionRegistryFolder() {
     const QString current = QDir::currentPath();
     const QFileInfo folder(current);
@@ -154,19 +117,19 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
         co_return;
 
     const QString name = checkedName(file);
-    ProcessWindow window;
+    const std::unique_ptr<UpgradeDisplay> display = openDisplay();
     if (!checkGoesOn(opening)) {
         Task<> message = upgradeErrorMessage(upgradeImpossibleText(name, failure));
         co_await std::move(message);
         co_return;
     }
-    window.showText(QStringLiteral("File: ") + name);
+    display->showText(QStringLiteral("File: ") + name);
     if (name.isEmpty()) {
         Task<> message = upgradeErrorMessage(noFileNameText());
         co_await std::move(message);
         co_return;
     }
-    window.showProgress(25);
+    display->showProgress(25);
 
     int stored = 0;
     int current = 0;
@@ -179,8 +142,8 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
             co_return;
         stored = *entry;
     }
-    window.showVersions(stored, current);
-    window.showProgress(50);
+    display->showVersions(stored, current);
+    display->showProgress(50);
     if (stored == current) {
         Task<> message = upgradeErrorMessage(noVersionInformationText(name));
         co_await std::move(message);
@@ -191,7 +154,7 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
         if (recovered == ErrorCode::None)
             store::close(file);
     }
-    window.showProgress(100);
+    display->showProgress(100);
 }
 
 Task<ErrorCode> openWithRecovery(const FileDecl& file) {

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace orv::storage {
 
 enum class CheckMoment {
@@ -20,14 +22,28 @@ enum class CheckMoment {
     AfterFailedOpen, // the open-or-create routine, after an open failed
 };
 
+// What the version check shows while it works: the file's name, the versions and how far it got.
+// The layer above installs a display (a small window); the one made without it shows nothing.
+class UpgradeDisplay {
+public:
+    virtual ~UpgradeDisplay() = default;
+    virtual void showText(const QString& /*text*/) {}
+    virtual void showVersions(int /*stored*/, int /*current*/) {}
+    virtual void showProgress(int /*percent*/) {}
+};
+using UpgradeDisplayFactory = std::unique_ptr<UpgradeDisplay> (*)();
+// nullptr removes it.
+void setUpgradeDisplay(UpgradeDisplayFactory factory);
+
 // Folder and record-file name of the registry ("<folder>/File.upg\!Version"), as of now.
 QString versionRegistryFolder();
 QString versionRegistryName();
 
 // Checks the file against the registry and, for a file that does not open and has no entry yet,
 // makes the entry and one attempt to open or create it with recovery. The file is closed on
-// return, unless this task had it open before (then it is not touched). Shows the process window
-// while it works and messages U1 to U3; ends the program only through openWithRecovery().
+// return, unless this task had it open before (then it is not touched). Shows the installed display
+// once it has something to do (the file did not open), and messages U1 to U3; ends the program only
+// through openWithRecovery().
 Task<> versionCheck(const store::FileDecl& file, CheckMoment moment);
 
 // Opens the file exclusively (read/write, deny all) through the kit. A missing file is created,

@@ -3,32 +3,18 @@
 #include "app/frame.h"
 #include "app/help_window.h"
 #include "app/program.h"
-#include "app/startup.h"
-#include "data/files.h"
 #include "profile/folders.h"
-#include "storage/upgrade_kit.h"
-#include "store/store.h"
-#include "ui/message.h"
+#include "storage/declared_files.h"
 #include "ui/testing/ui_testing.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 
-#include <stdexcept>
-
 namespace orv::app::test {
 namespace {
-
-int haltCount = 0;
-
-void countHalt() {
-    ++haltCount;
-}
 
 void prepareOnce() {
     static bool prepared = false;
@@ -51,45 +37,23 @@ QAction* findAction(const QList<QAction*>& actions, const QString& text) {
 
 } // namespace
 
-AppEnvironment::AppEnvironment() : previousFolder_(QDir::currentPath()) {
-    if (!data_.isValid() || !current_.isValid())
-        throw std::runtime_error("no temporary folder");
+AppEnvironment::AppEnvironment() : Environment(storage::testing::DeclaredFiles::LeftToStartUp) {
     prepareOnce();
-    QDir::setCurrent(current_.path());
-    QFile::remove(programProfile().path());
-    QFile::remove(systemProfile().path());
-    systemProfile().write(u"Orvanel", u"Directorio", data_.path());
-    storage::upgradeKit().reset();
-    ui::setHaltAction(&countHalt);
-    haltCount = 0;
-    store::setCurrentError({});
+    systemProfile().write(u"Orvanel", u"Directorio", dataDirectory());
 }
 
 AppEnvironment::~AppEnvironment() {
     destroyAllTasks();
     delete helpWindow();
-    for (const store::FileDecl* file : data::allFiles())
-        if (store::isOpen(*file))
-            store::close(*file);
-    ui::setHaltAction(nullptr);
-    QDir::setCurrent(previousFolder_);
 }
 
 void AppEnvironment::nameFilesAsStartUpDoes() const {
-    nameDeclaredFiles(data_.path());
-    registerFilesWithKit();
-}
-
-int halts() {
-    return haltCount;
+    storage::nameDeclaredFiles(dataDirectory());
+    storage::registerFilesWithKit();
 }
 
 TaskId startProcedure(const QString& name, ProcedureFactory procedure) {
     return startTask(name, std::move(procedure));
-}
-
-bool waitForTaskEnd(TaskId id, int timeoutMs) {
-    return ui::testing::waitUntil([id] { return !taskRunning(id); }, timeoutMs);
 }
 
 TaskId startProgram() {
@@ -106,32 +70,6 @@ bool closeProgram(TaskId program) {
 QAction* frameAction(const QString& text) {
     QMainWindow* frame = runningFrame();
     return frame ? findAction(frame->menuBar()->actions(), text) : nullptr;
-}
-
-std::int64_t forEachRecord(const store::FileDecl& file, const std::function<void()>& visit) {
-    if (store::open(file, {store::Access::ReadOnly, store::Share::DenyNone}) != store::ErrorCode::None)
-        return -1;
-    std::int64_t count = 0;
-    store::setToStart(file);
-    while (store::next(file) == store::ErrorCode::None) {
-        ++count;
-        if (visit)
-            visit();
-    }
-    store::close(file);
-    return count;
-}
-
-void addRecord(const store::FileDecl& file, const std::function<void()>& fill) {
-    if (storage::createMissingFile(file) != store::ErrorCode::None ||
-        store::open(file) != store::ErrorCode::None)
-        throw std::runtime_error("cannot open the test file");
-    store::clear(file);
-    fill();
-    const store::ErrorCode added = store::add(file);
-    store::close(file);
-    if (added != store::ErrorCode::None)
-        throw std::runtime_error("cannot add the test record");
 }
 
 void typeText(QWidget* widget, const QString& text) {

@@ -60,16 +60,20 @@ ui::Window& openViewer(TaskId& task) {
     return *window;
 }
 
-// No progress window has been open for a while: every document is loaded or given up.
-bool loadingDone() {
-    for (int round = 0; round < 100; ++round) {
-        if (!waitUntil([] { return ui::findWindow(QStringLiteral("Progress")) == nullptr; }, 10000))
-            return false;
-        QTest::qWait(100);
-        if (!ui::findWindow(QStringLiteral("Progress")))
-            return true;
-    }
-    return false;
+// Every document is loaded or given up: the last one read (uso.txt) shows its lines or is
+// disabled, and no progress window is open.
+bool loadingDone(ui::Window& viewer) {
+    return waitUntil(
+        [&viewer] {
+            const ui::ListControl& usage = viewer.list(UsageList);
+            return !ui::findWindow(QStringLiteral("Progress")) && (usage.rowCount() > 0 || !usage.enabled());
+        },
+        10000);
+}
+
+// The viewer has taken every event that input raised, and done what they ask.
+bool eventsTaken(ui::Window& viewer) {
+    return ui::testing::handleQueuedEvents() && waitUntil([&viewer] { return !viewer.hasPendingEvent(); });
 }
 
 // The progress window of the third document, once the first two are in their lists.
@@ -87,7 +91,8 @@ QString lastShownLine(ui::Window& window, int list) {
     ui::ListControl& control = window.list(list);
     control.focus();
     QTest::keyClick(control.focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    QTest::qWait(50);
+    if (!eventsTaken(window))
+        return {};
     return control.cell(control.rowCount(), 1);
 }
 
@@ -107,7 +112,7 @@ private slots:
         writeAllDocuments();
         TaskId task = 0;
         ui::Window& window = openViewer(task);
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(window));
         QCOMPARE(window.caption(), QStringLiteral("Información"));
         QCOMPARE(window.control(LicenceTab).text(), QStringLiteral("Licencia y Términos de Uso"));
         QCOMPARE(window.control(UpgradeTab).text(), QStringLiteral("Cómo Actualizar el Sistema"));
@@ -133,7 +138,10 @@ private slots:
             const QString text = progress->control(ProgressText).text();
             if (seen.isEmpty() || seen.back() != text)
                 seen.append(text);
-            QTest::qWait(1);
+            QVERIFY(waitUntil([&] {
+                ui::Window* now = ui::findWindow(QStringLiteral("Progress"));
+                return now != progress || now->control(ProgressText).text() != text;
+            }));
         }
         QVERIFY2(seen.size() >= 4, qPrintable(seen.join(u',')));
         for (qsizetype i = 1; i < seen.size(); ++i)
@@ -152,7 +160,7 @@ private slots:
         QVERIFY(progress);
         QCOMPARE(progress->caption(), QStringLiteral("Reading File"));
         QCOMPARE(progress->control(ProgressCancelButton).text(), QStringLiteral("Cancel"));
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(window));
         closeViewer(window, task);
     }
 
@@ -164,7 +172,7 @@ private slots:
         ui::Window& window = openViewer(task);
         QCOMPARE(answerMessage(ui::ButtonOk, QStringLiteral("File Load Error")),
                  QStringLiteral("uso.txt File Load Error.  Error: File Not Found (2)."));
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(window));
         QCOMPARE(window.list(LicenceList).cell(1, 1), QStringLiteral("LICENCIA"));
         QCOMPARE(window.list(UpgradeList).cell(1, 1), QStringLiteral("ACTUALIZAR"));
         QCOMPARE(window.list(UsageList).rowCount(), 0);
@@ -180,7 +188,7 @@ private slots:
         ui::Window& window = openViewer(task);
         QCOMPARE(answerMessage(ui::ButtonOk, QStringLiteral("File Load Error")),
                  QStringLiteral("Upgrade.txt File Load Error.  The file you've requested contains no text."));
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(window));
         QVERIFY(!window.control(UpgradeList).enabled());
         QVERIFY(window.control(UsageList).enabled());
         closeViewer(window, task);
@@ -213,7 +221,7 @@ private slots:
         QCOMPARE(ui::testing::messageBoxButtons(box), int(ui::ButtonOk | ui::ButtonCancel));
         QCOMPARE(ui::testing::messageBoxFocusedButton(box), int(ui::ButtonCancel));
         ui::testing::answerMessage(box, answer);
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(window));
         QVERIFY(window.list(UsageList).rowCount() > 0);
         QCOMPARE(lastShownLine(window, UsageList) != lastLineOf(lines), stopped);
         closeViewer(window, task);
@@ -225,12 +233,12 @@ private slots:
         writeDocument(usageFileName, numberedLines(500));
         TaskId task = 0;
         ui::Window& window = openViewer(task);
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(window));
         auto* sheet = qobject_cast<QTabWidget*>(window.control(InformacionSheet).widget());
         QVERIFY(sheet);
         for (int tab : {2, 1, 0}) {
             QTest::mouseClick(sheet->tabBar(), Qt::LeftButton, {}, sheet->tabBar()->tabRect(tab).center());
-            QTest::qWait(50);
+            QVERIFY(eventsTaken(window));
             QCOMPARE(ui::findWindow(QStringLiteral("Progress")), nullptr);
         }
         QCOMPARE(window.control(InformacionSheet).choice(), 1);

@@ -40,6 +40,9 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace orv::app::test {
 
 using ui::testing::waitForWindow;
@@ -80,6 +83,21 @@ int tasksNamed(const QString& name) {
     for (TaskId id : runningTasks())
         count += taskName(id) == name ? 1 : 0;
     return count;
+}
+
+// The newest task running now; tasks started later have higher numbers.
+TaskId newestTask() {
+    const std::vector<TaskId> running = runningTasks();
+    return running.empty() ? 0 : *std::max_element(running.begin(), running.end());
+}
+
+// Waits until every task named `name` started after task `since` has ended.
+bool laterTasksEnded(const QString& name, TaskId since) {
+    return waitUntil([&] {
+        const std::vector<TaskId> running = runningTasks();
+        return std::none_of(running.begin(), running.end(),
+                            [&](TaskId id) { return id > since && taskName(id) == name; });
+    });
 }
 
 // The main menu window has the keyboard focus, as after the frame opened it.
@@ -210,9 +228,10 @@ private slots:
         QCOMPARE(pointOfSale->statusTip(), QStringLiteral("Ingresar al Sistema"));
         startProcedure(QStringLiteral("Configure"), menuProcedure(MenuConfigurationButton)->start);
         QVERIFY(waitForWindow(QStringLiteral("Configure")));
+        const TaskId beforeTriggers = newestTask();
         pointOfSale->trigger();
         pointOfSale->trigger();
-        QTest::qWait(200);
+        QVERIFY(laterTasksEnded(QStringLiteral("MenuPtoVta"), beforeTriggers));
         QCOMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 1);
         QCOMPARE(tasksNamed(QStringLiteral("MenuPtoVta")), 1);
         QMdiArea* area = runningFrame()->findChild<QMdiArea*>();
@@ -226,8 +245,9 @@ private slots:
         QVERIFY(program != 0);
         startProcedure(QStringLiteral("Selection"), &menuAsSelection);
         QTRY_COMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 2);
+        const TaskId beforeTrigger = newestTask();
         frameAction(QStringLiteral("&Punto de Venta"))->trigger();
-        QTest::qWait(200);
+        QVERIFY(laterTasksEnded(QStringLiteral("MenuPtoVta"), beforeTrigger));
         QCOMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 2);
         QVERIFY(closeProgram(program));
     }
@@ -265,7 +285,10 @@ private slots:
         QTRY_COMPARE(window.focusedControl(), int(MenuSuppliersButton));
         altKey(Qt::Key_P);
         QTRY_COMPARE(window.focusedControl(), int(MenuOpeningButton));
-        QTest::qWait(100);
+        // The menu has taken what the keys raised: a press would have started its procedure by now.
+        QVERIFY(ui::testing::handleQueuedEvents());
+        QVERIFY(waitUntil([&window] { return !window.hasPendingEvent(); }));
+        QCOMPARE(tasksNamed(QStringLiteral("Apertura")), 0);
         QCOMPARE(windowsOf(QStringLiteral("Apertura")), 0);
         QCOMPARE(windowsOf(QStringLiteral("MenuPtoVta")), 1);
         QCOMPARE(tasksNamed(QStringLiteral("MenuPtoVta")), 1);

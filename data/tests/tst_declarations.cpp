@@ -4,7 +4,7 @@
 #include "data/files.h"
 #include "data/inventar.h"
 #include "data/stainv.h"
-#include "data/unused_files.h"
+#include "data/venefec.h"
 #include "data/version_registry.h"
 #include "tasks/task_context.h"
 

@@ -6,7 +6,7 @@
 #include "data/files.h"
 #include "data/inventar.h"
 #include "data/stainv.h"
-#include "data/unused_files.h"
+#include "data/tags.h"
 #include "data/venta.h"
 #include "data/version_registry.h"
 #include "store/store.h"

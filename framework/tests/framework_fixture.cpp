@@ -1,17 +1,11 @@
 #include "framework_fixture.h"
 
-#include "data/files.h"
 #include "data/proveedo.h"
 #include "framework/standard_message.h"
-#include "profile/folders.h"
-#include "storage/upgrade_kit.h"
 #include "store/store.h"
 #include "ui/frame.h"
-#include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMdiArea>
 #include <QMessageBox>
 
@@ -19,46 +13,12 @@
 #include <stdexcept>
 
 namespace orv::framework::testing {
-namespace {
 
-int haltCount = 0;
-
-void countHalt() {
-    ++haltCount;
-}
-
-void registerWithKit() {
-    storage::UpgradeKit& kit = storage::upgradeKit();
-    kit.reset();
-    kit.registerDriver(QStringLiteral("Db"));
-    kit.selectFileGroup(QStringLiteral("AllFiles"), 1);
-    for (const data::KitRegistration& entry : data::kitRegistrations())
-        kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
-}
-
-void nameFilesAfter(const QString& directory) {
-    const QString database = store::databasePath(directory);
-    for (const store::FileDecl* file : data::allFiles())
-        store::setFileName(*file, store::recordFileName(database, QString::fromUtf8(file->label)));
-}
-
-} // namespace
-
-Environment::Environment() : previousFolder_(QDir::currentPath()), area_(std::make_unique<QMdiArea>()) {
-    if (!data_.isValid() || !current_.isValid())
-        throw std::runtime_error("no temporary folder");
-    QDir::setCurrent(current_.path());
-    QFile::remove(programProfile().path());
-    QFile::remove(systemProfile().path());
-    data::registerRecordBuffers();
-    nameFilesAfter(data_.path());
-    registerWithKit();
+Environment::Environment() : area_(std::make_unique<QMdiArea>()) {
     install();
-    ui::setHaltAction(&countHalt);
     area_->resize(1400, 1000);
     area_->show();
     ui::setDocumentArea(area_.get());
-    haltCount = 0;
     // The supplier file exists, as after a first run: the skeleton's tests are about counting and
     // releasing it, not about creating it.
     if (store::create(data::proveedoFile) != store::ErrorCode::None)
@@ -68,25 +28,8 @@ Environment::Environment() : previousFolder_(QDir::currentPath()), area_(std::ma
 
 Environment::~Environment() {
     destroyAllTasks();
-    for (const store::FileDecl* file : data::allFiles())
-        if (store::isOpen(*file))
-            store::close(*file);
     keptFileError = {};
-    ui::setHaltAction(nullptr);
     ui::setDocumentArea(nullptr);
-    QDir::setCurrent(previousFolder_);
-}
-
-int halts() {
-    return haltCount;
-}
-
-bool waitForTaskEnd(TaskId id, int timeoutMs) {
-    return ui::testing::waitUntil([id] { return !taskRunning(id); }, timeoutMs);
-}
-
-bool runTask(const QString& name, ProcedureFactory procedure, int timeoutMs) {
-    return waitForTaskEnd(startTask(name, std::move(procedure)), timeoutMs);
 }
 
 AnsweredBox answerMessage(int answer, const QString& caption) {

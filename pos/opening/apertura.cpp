@@ -91,9 +91,8 @@ ErrorCode writeOpening(int date) {
         code = store::put(data::companiaFile);
     }
     if (code != ErrorCode::None) {
-        const store::StoreError failure = store::currentError();
+        const store::KeptError failure;
         store::rollback();
-        store::setCurrentError(failure);
         return code;
     }
     return store::commit();

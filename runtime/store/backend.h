@@ -91,4 +91,11 @@ public:
 
 std::unique_ptr<Session> makeSqliteSession();
 
+// Makes the session of each task's store: makeSqliteSession unless a test put a decorator of its
+// own in between. A factory serves the stores made after it is installed, so a test installs it
+// before the process's first store operation; nullptr restores makeSqliteSession.
+using SessionFactory = std::unique_ptr<Session> (*)();
+void setSessionFactory(SessionFactory factory);
+std::unique_ptr<Session> makeSession();
+
 } // namespace orv::store::backend

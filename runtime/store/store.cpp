@@ -34,7 +34,7 @@ struct FileState {
 };
 
 struct TaskStore {
-    std::unique_ptr<backend::Session> session = backend::makeSqliteSession();
+    std::unique_ptr<backend::Session> session = backend::makeSession();
     // Declared after the session: the open tables go first.
     std::unordered_map<const FileDecl*, FileState> files;
     StoreError error;
@@ -234,28 +234,6 @@ ErrorCode setToKeyPosition(const KeyDecl& key, const Position& position, Bound b
     return setCursor(*key.file, Seek{index, bound, true, std::move(parsed.value), parsed.id});
 }
 
-// ---- failures on purpose -----------------------------------------------------------------------
-
-struct ArmedFault {
-    int remaining = 0;
-    StoreError error;
-};
-
-ArmedFault& armed(Fault fault) {
-    static ArmedFault faults[static_cast<std::size_t>(Fault::Build) + 1];
-    return faults[static_cast<std::size_t>(fault)];
-}
-
-// True, with `error` set, when the operation is to fail now.
-bool injected(Fault fault, StoreError& error) {
-    ArmedFault& armedFault = armed(fault);
-    if (armedFault.remaining <= 0)
-        return false;
-    --armedFault.remaining;
-    error = armedFault.error;
-    return true;
-}
-
 // Write access to an open file: the state, or null with the error reported.
 FileState* writableState(const FileDecl& file) {
     FileState* state = openState(file);
@@ -283,7 +261,21 @@ template <class Work> ErrorCode exclusively(const FileDecl& file, Work work) {
     return report(error);
 }
 
+backend::SessionFactory sessionFactory = nullptr;
+
 } // namespace
+
+namespace backend {
+
+void setSessionFactory(SessionFactory factory) {
+    sessionFactory = factory;
+}
+
+std::unique_ptr<Session> makeSession() {
+    return sessionFactory ? sessionFactory() : makeSqliteSession();
+}
+
+} // namespace backend
 
 // ---- the current error -------------------------------------------------------------------------
 
@@ -472,8 +464,6 @@ ErrorCode add(const FileDecl& file) {
     FileState* state = writableState(file);
     if (!state)
         return errorCode();
-    if (StoreError fault; injected(Fault::Write, fault))
-        return report(fault);
     Record record;
     const StoreError error = state->table->insert(record);
     if (error.code == ErrorCode::None) {
@@ -489,8 +479,6 @@ ErrorCode put(const FileDecl& file) {
         return errorCode();
     if (state->current == 0)
         return report(ErrorCode::RecordNotAvailable);
-    if (StoreError fault; injected(Fault::Write, fault))
-        return report(fault);
     std::int64_t version = 0;
     const StoreError error = state->table->update(state->current, expectedVersion(*state), version);
     if (error.code == ErrorCode::None)
@@ -504,8 +492,6 @@ ErrorCode remove(const FileDecl& file) {
         return errorCode();
     if (state->current == 0)
         return report(ErrorCode::RecordNotAvailable);
-    if (StoreError fault; injected(Fault::Write, fault))
-        return report(fault);
     const StoreError error = state->table->erase(state->current, expectedVersion(*state));
     if (error.code == ErrorCode::None)
         forgetCurrent(*state);
@@ -575,10 +561,7 @@ const RepairProgress& repairProgress() {
 }
 
 ErrorCode build(const FileDecl& file, const BuildProgress& progress) {
-    return exclusively(file, [&](backend::Table& table) {
-        StoreError fault;
-        return injected(Fault::Build, fault) ? fault : table.build(progress);
-    });
+    return exclusively(file, [&](backend::Table& table) { return table.build(progress); });
 }
 
 ErrorCode pack(const FileDecl& file) {
@@ -613,10 +596,6 @@ ErrorCode beginTransaction(std::initializer_list<const FileDecl*> files, int wai
 ErrorCode commit() {
     if (!task().session->inTransaction())
         return report(ErrorCode::AccessDenied);
-    if (StoreError fault; injected(Fault::Commit, fault)) {
-        task().session->rollback();
-        return report(fault);
-    }
     return report(task().session->commit());
 }
 
@@ -650,17 +629,6 @@ QString sendOption(const FileDecl& file, const QString& option) {
         state.recoverSeconds = std::max(value.toInt(), 0);
     }
     return {};
-}
-
-// ---- failures on purpose -----------------------------------------------------------------------
-
-void failNext(Fault fault, int count, const StoreError& error) {
-    armed(fault) = {std::max(count, 0), error};
-}
-
-void clearFaults() {
-    for (Fault fault : {Fault::Write, Fault::Commit, Fault::Build})
-        armed(fault) = {};
 }
 
 } // namespace orv::store

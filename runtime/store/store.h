@@ -68,7 +68,21 @@ struct StoreError {
 };
 
 const StoreError& currentError();
-void setCurrentError(const StoreError& error); // restores a kept error
+void setCurrentError(const StoreError& error);
+
+// Keeps the task's current error across calls that set their own (a close after a failure, a
+// rollback, a check): the error in force when it was made is the current one again when it goes.
+class KeptError {
+public:
+    KeptError() : kept_(currentError()) {}
+    ~KeptError() { setCurrentError(kept_); }
+    KeptError(const KeptError&) = delete;
+    KeptError& operator=(const KeptError&) = delete;
+
+private:
+    StoreError kept_;
+};
+
 ErrorCode errorCode();
 // The runtime's text, or for 90 the system's description.
 QString errorText();
@@ -235,20 +249,5 @@ bool inTransaction();
 // "FULLBUILD=on", "IGNORESTATUS=ON|OFF": accepted; builds are always full and nothing is held.
 // "HELD": answers "OFF" (records are never held). Options are case-insensitive; others answer "".
 QString sendOption(const FileDecl& file, const QString& option);
-
-// ---- failures on purpose (tests) ---------------------------------------------------------------
-// Makes the next `count` operations of a kind fail with `error`, in whichever task runs them:
-// tests use it to see how a caller handles a write the system refuses. The operation checks its
-// own preconditions first (37, 5, 33, 63 come as usual), then fails before it changes anything
-// and reports `error` as its own. A refused commit rolls the frame back, as a commit the database
-// refuses does.
-enum class Fault : std::uint8_t {
-    Write,  // add, put, remove
-    Commit, // commit of a transaction frame
-    Build,  // build
-};
-void failNext(Fault fault, int count, const StoreError& error);
-// Disarms every fault not yet used.
-void clearFaults();
 
 } // namespace orv::store

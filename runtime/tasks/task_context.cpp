@@ -1,5 +1,7 @@
 #include "tasks/task_context.h"
 
+#include <QtGlobal>
+
 #include <cstring>
 
 namespace orv {
@@ -16,6 +18,7 @@ std::vector<PrivateRegion>& privateRegions() {
 }
 
 TaskContext* running = nullptr;
+bool switchedOnce = false; // the task-private regions are fixed from the first switch on
 
 void saveInto(std::vector<std::vector<std::byte>>& saved) {
     const auto& regions = privateRegions();
@@ -90,9 +93,11 @@ void switchToTask(TaskContext& task) {
     saveInto(from.savedPrivates_);
     restoreFrom(task.savedPrivates_);
     running = &task;
+    switchedOnce = true;
 }
 
 void registerTaskPrivate(void* object, std::size_t size) {
+    Q_ASSERT_X(!switchedOnce, "registerTaskPrivate", "registered after a task switch");
     privateRegions().push_back({object, size});
 }
 

@@ -66,7 +66,8 @@ TaskContext& mainTask();
 void switchToTask(TaskContext& task);
 
 // Task-private objects live at fixed addresses (the record buffers: code reads `INV.CODIGO`) and
-// every task sees its own contents. Register each one once, before the first task is started.
+// every task sees its own contents. Register each one once, before the first task switch
+// (asserted in debug builds).
 void registerTaskPrivate(void* object, std::size_t size);
 
 template <class T> T& taskLocal() {

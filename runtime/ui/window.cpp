@@ -577,6 +577,8 @@ bool Window::NextEvent::await_ready() const {
 }
 
 void Window::NextEvent::await_suspend(std::coroutine_handle<> waiter) {
+    Q_ASSERT_X(&currentTask() == window.task_, "Window::nextEvent",
+               "awaited by a task that does not own the window");
     window.waiter_ = waiter;
     suspended = true;
 }

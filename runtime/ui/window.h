@@ -91,7 +91,8 @@ public:
     // Hides and destroys the widgets at once; later waits deliver CloseDown.
     void close();
 
-    // Awaitable: the next event (at once when one is queued). Only the owning task may wait.
+    // Awaitable: the next event (at once when one is queued). Only the owning task may wait
+    // (asserted in debug builds).
     struct NextEvent {
         Window& window;
         bool await_ready() const;

@@ -10,6 +10,7 @@
 #include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
 #include "storage_fixture.h"
+#include "store/testing/fault_injection.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 #include "values/cp1252.h"
@@ -236,7 +237,7 @@ private slots:
 
         const std::vector<RaisedMessage> asked{{InvalidKeyMessage, name, "Key File Must Be Rebuilt (46)"}};
         QCOMPARE(world.raised, asked);
-        QCOMPARE(world.halts, 0);
+        QCOMPARE(halts(), 0);
         QCOMPARE(seen.size(), 1u);
         if (answer == ui::ButtonYes) {
             QVERIFY(seen[0].counted);
@@ -254,8 +255,8 @@ private slots:
         world.keyRebuildAnswer = ui::ButtonYes;
         store::setFileName(fewerKeysLineasFile, nameOf(data::lineasFile));
         createWithRecords(fewerKeysLineasFile, 2, &fillLineas);
-        store::failNext(store::Fault::Build, 1,
-                        {ErrorCode::FileSystemError, EIO, QStringLiteral("Input/output error")});
+        store::testing::failNext(store::testing::Fault::Build, 1,
+                                 {ErrorCode::FileSystemError, EIO, QStringLiteral("Input/output error")});
 
         const TaskId task = startTestTask([] { return useAndReadLineas(); });
         QMessageBox* box = ui::testing::waitForMessage(QString::fromLatin1(upgradeErrorCaption));
@@ -351,7 +352,7 @@ private slots:
         QVERIFY(halt);
         QCOMPARE(ui::testing::messageBoxText(halt), QString::fromLatin1(diskErrorStopText));
         ui::testing::answerMessage(halt, ui::ButtonOk);
-        QVERIFY(ui::testing::waitUntil([&world] { return world.halts == 1; }));
+        QVERIFY(ui::testing::waitUntil([] { return halts() == 1; }));
 
         const std::vector<RaisedMessage> asked{
             {FileAccessErrorMessage, nameOf(data::lineasFile), "Invalid Data File (36)"}};

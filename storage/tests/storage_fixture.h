@@ -1,17 +1,16 @@
 #pragma once
-// What the storage tests share: a fresh data folder and current folder per test, every declared
-// file named and registered with the kit as start-up does it, a message handler that records the
-// standard messages it is asked for, the "Halt" action replaced, and procedures run as tasks.
+// What the storage tests add to the shared test environment (storage/testing): a message handler
+// that records the standard messages it is asked for, faults injected into the store, procedures
+// run as tasks of one name, and the version registry read back.
 
+#include "storage/testing/storage_testing.h"
 #include "store/layout.h"
 #include "store/store.h"
 #include "tasks/task_runner.h"
 
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 
-#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -44,40 +43,31 @@ struct RegistryEntry {
     friend bool operator==(const RegistryEntry&, const RegistryEntry&) = default;
 };
 
+using testing::createWithRecords;
+using testing::Gate;
+using testing::gateWaiting;
+using testing::halts;
+using testing::openGate;
+using testing::recordsOf;
+using testing::waitForTaskEnd;
+
 // One test's world. Construct it first in every test function.
-class Environment {
+class Environment : public testing::Environment {
 public:
     Environment();
     ~Environment();
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-    // The data directory every declared file is named after (set from "Directorio" as start-up
-    // does; the constructor uses a fresh folder).
-    void nameFilesAfter(const QString& directorio);
-    QString dataDirectory() const { return dataDirectory_; }
-    QString databasePath() const;
-    QString currentFolder() const { return current_.path(); }
 
     // The messages the handler was asked for, and the answer it gives to message 2.
     std::vector<RaisedMessage> raised;
     int keyRebuildAnswer = 0;
-    int halts = 0;
-
-private:
-    QTemporaryDir data_;
-    QTemporaryDir current_;
-    QString previousFolder_;
-    QString dataDirectory_;
 };
 
 Environment& environment();
 
 // Runs `procedure` as a task of its own and waits until it has ended; false on a timeout.
-bool runTask(ProcedureFactory procedure, int timeoutMs = 5000);
+bool runTask(ProcedureFactory procedure);
 // Starts it without waiting.
 TaskId startTestTask(ProcedureFactory procedure);
-bool waitForTaskEnd(TaskId id, int timeoutMs = 5000);
 
 // The text a box shows for a message text with "|" line breaks.
 QString shown(const QString& text);
@@ -85,25 +75,10 @@ QString shown(const QString& text);
 // Every entry of the version registry in `folder` (none when it has no registry).
 std::vector<RegistryEntry> registryEntries(const QString& folder);
 
-// Creates `file` with `records` filled in by `fill(i)`, through the store directly.
-void createWithRecords(const store::FileDecl& file, int records, void (*fill)(int));
-
-// Records of a file, read in this context through the store; -1 when it does not open.
-std::int64_t recordsOf(const store::FileDecl& file);
-
 // The child process of the crash test: opens a file through the kit and is killed inside the
 // open, after the crash marker was written. Started by the test with crashChildVariable set to
 // the data directory.
 inline constexpr const char* crashChildVariable = "STORAGE_TEST_CRASH_INSIDE_OPEN";
 int runCrashChild(int argc, char** argv);
-
-// A task waits at a gate until the test opens it.
-struct Gate {
-    bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> handle);
-    void await_resume() const {}
-};
-bool gateWaiting();
-void openGate();
 
 } // namespace orv::storage::test

@@ -2,6 +2,7 @@
 // A first argument naming a class (OpeningTest) runs only that class with the arguments after it.
 
 #include "storage_fixture.h"
+#include "store/testing/fault_injection.h"
 
 #include <QApplication>
 #include <QTest>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(crashChildVariable))
         return runCrashChild(argc, argv);
     QApplication app(argc, argv);
+    orv::store::testing::installFaultInjection();
     std::vector<std::unique_ptr<QObject>> classes;
     for (TestFactory factory : testClasses())
         classes.push_back(factory());

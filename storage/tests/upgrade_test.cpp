@@ -11,6 +11,7 @@
 #include "storage/upgrade_kit.h"
 #include "storage/version_check.h"
 #include "storage_fixture.h"
+#include "store/testing/fault_injection.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 #include "values/cp1252.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <sqlite3.h>
 
+#include <memory>
 #include <set>
 
 namespace orv::storage::test {
@@ -69,6 +71,27 @@ void fillLineas(int i) {
 void fillOldLineas(int i) {
     oldLIN.LINEA = QString::number(i + 1);
     oldLIN.MARGEN = 10;
+}
+
+// What the version check showed through its display.
+struct ShownByCheck {
+    int displays = 0;
+    QStringList texts;
+    std::vector<int> versions; // stored, current
+    std::vector<int> progress;
+};
+ShownByCheck shownByCheck;
+
+class RecordingDisplay final : public UpgradeDisplay {
+public:
+    void showText(const QString& text) override { shownByCheck.texts << text; }
+    void showVersions(int stored, int current) override { shownByCheck.versions = {stored, current}; }
+    void showProgress(int percent) override { shownByCheck.progress.push_back(percent); }
+};
+
+std::unique_ptr<UpgradeDisplay> openRecordingDisplay() {
+    ++shownByCheck.displays;
+    return std::make_unique<RecordingDisplay>();
 }
 
 void closeEverything() {
@@ -250,6 +273,22 @@ private slots:
         QCOMPARE(recordsOf(data::lineasFile), 2);
     }
 
+    void theCheckShowsItsWorkOnlyForAFileThatDoesNotOpen() {
+        Environment world;
+        shownByCheck = {};
+        setUpgradeDisplay(&openRecordingDisplay);
+        createWithRecords(data::lineasFile, 2, &fillLineas);
+        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::BeforeFirstOpen); }));
+        QCOMPARE(shownByCheck.displays, 0);
+
+        removeDatabase(world);
+        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::BeforeFirstOpen); }));
+        QCOMPARE(shownByCheck.displays, 1);
+        QCOMPARE(shownByCheck.texts, QStringList{"File: " + upperNameOf(data::lineasFile)});
+        QCOMPARE(shownByCheck.versions, (std::vector<int>{0, data::currentFileVersion}));
+        QCOMPARE(shownByCheck.progress, (std::vector<int>{25, 50, 100}));
+    }
+
     void eachKindOfCheckKeepsItsOwnEntry() {
         Environment world;
         QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::BeforeFirstOpen); }));
@@ -269,8 +308,9 @@ private slots:
     // and the next check makes the entry.
     void aRegistryEntryThatCannotBeWrittenIsMadeByTheNextCheck() {
         Environment world;
-        store::failNext(store::Fault::Write, 1,
-                        {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
+        store::testing::failNext(
+            store::testing::Fault::Write, 1,
+            {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
         QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::AfterFailedOpen); }));
         QCOMPARE(recordsOf(data::lineasFile), 0);
         QCOMPARE(registryEntries(world.currentFolder()), std::vector<RegistryEntry>{});

@@ -1,8 +1,6 @@
 #include "form_fixture.h"
 
-#include "data/files.h"
 #include "framework/standard_message.h"
-#include "storage/upgrade_kit.h"
 #include "store/store.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
@@ -18,23 +16,6 @@ namespace orv::form::test {
 namespace {
 
 FormEnvironment* current = nullptr;
-std::coroutine_handle<> gateWaiter;
-TaskContext* gateTask = nullptr;
-
-void recordHalt() {
-    if (current)
-        ++current->halts;
-}
-
-void registerWithKit() {
-    storage::UpgradeKit& kit = storage::upgradeKit();
-    kit.reset();
-    kit.networkUpdateCheck(QStringLiteral("Win.ini"), QStringLiteral("Orvanl"));
-    kit.registerDriver(QStringLiteral("Db"));
-    kit.selectFileGroup(QStringLiteral("AllFiles"), 1);
-    for (const data::KitRegistration& entry : data::kitRegistrations())
-        kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
-}
 
 void check(store::ErrorCode code, const char* what) {
     if (code != store::ErrorCode::None)
@@ -75,36 +56,16 @@ Line lineInBuffer() {
 
 } // namespace
 
-FormEnvironment::FormEnvironment() : previousFolder_(QDir::currentPath()) {
-    if (!data_.isValid() || !current_.isValid())
-        throw std::runtime_error("no temporary folder");
+FormEnvironment::FormEnvironment() {
     current = this;
-    QDir::setCurrent(current_.path());
-    data::registerRecordBuffers();
-    dataDirectory_ = store::dataDirectory(data_.path());
-    for (const store::FileDecl* file : data::allFiles())
-        store::setFileName(*file, store::recordFileName(databasePath(), QString::fromUtf8(file->label)));
-    registerWithKit();
     framework::install();
-    ui::setHaltAction(&recordHalt);
     // The files the supplier and line windows use exist, empty, as after the program's first run.
     for (const store::FileDecl* file : {&data::proveedoFile, &data::facturasFile, &data::lineasFile})
         check(store::create(*file), "create");
 }
 
 FormEnvironment::~FormEnvironment() {
-    destroyAllTasks();
-    gateWaiter = {};
-    for (const store::FileDecl* file : data::allFiles()) {
-        if (store::isOpen(*file))
-            store::close(*file);
-    }
-    QDir::setCurrent(previousFolder_);
     current = nullptr;
-}
-
-QString FormEnvironment::databasePath() const {
-    return store::databasePath(dataDirectory_);
 }
 
 // ---- records -----------------------------------------------------------------------------------
@@ -247,26 +208,8 @@ int runStation(const QStringList& arguments) {
 
 // ---- tasks and messages ------------------------------------------------------------------------
 
-void Gate::await_suspend(std::coroutine_handle<> handle) {
-    gateWaiter = handle;
-    gateTask = &currentTask();
-}
-
-bool gateWaiting() {
-    return bool(gateWaiter);
-}
-
-void openGate() {
-    if (gateWaiter)
-        resumeLater(*gateTask, std::exchange(gateWaiter, {}));
-}
-
 TaskId startProcedure(const QString& name, ProcedureFactory procedure) {
     return startTask(name, std::move(procedure));
-}
-
-bool waitForTaskEnd(TaskId id, int timeoutMs) {
-    return ui::testing::waitUntil([id] { return !taskRunning(id); }, timeoutMs);
 }
 
 QString answerMessage(const QString& caption, int button) {

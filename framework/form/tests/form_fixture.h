@@ -1,43 +1,36 @@
 #pragma once
-// What the form tests (and the tests of the form instances) share: a fresh data folder and
-// current folder per test with every declared file named and registered as start-up does it,
-// records put in place and read back through the store, another station as a separate process,
-// and the message boxes answered.
+// What the form tests (and the tests of the form instances) add to the shared test environment
+// (storage/testing): the files of the supplier and line windows created empty, records put in
+// place and read back through the store, another station as a separate process, and the message
+// boxes answered.
 
 #include "data/facturas.h"
 #include "data/lineas.h"
 #include "data/proveedo.h"
+#include "storage/testing/storage_testing.h"
 #include "store/layout.h"
 #include "tasks/task_runner.h"
 
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
-#include <coroutine>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace orv::form::test {
 
-class FormEnvironment {
+using storage::testing::Gate;
+using storage::testing::gateWaiting;
+using storage::testing::halts;
+using storage::testing::openGate;
+using storage::testing::waitForTaskEnd;
+
+class FormEnvironment : public storage::testing::Environment {
 public:
     // The files the supplier and line windows use (proveedo, facturas, lineas) are created empty.
     FormEnvironment();
     ~FormEnvironment();
-    FormEnvironment(const FormEnvironment&) = delete;
-    FormEnvironment& operator=(const FormEnvironment&) = delete;
-
-    QString dataDirectory() const { return dataDirectory_; }
-    QString databasePath() const;
-    int halts = 0;
-
-private:
-    QTemporaryDir data_;
-    QTemporaryDir current_;
-    QString previousFolder_;
-    QString dataDirectory_;
 };
 
 struct Supplier {
@@ -104,16 +97,6 @@ int runStation(const QStringList& arguments);
 
 // Starts `procedure` as a task of its own (as a menu button does).
 TaskId startProcedure(const QString& name, ProcedureFactory procedure);
-bool waitForTaskEnd(TaskId id, int timeoutMs = 10000);
-
-// A task waits at the gate until the test opens it (one gate, one waiting task at a time).
-struct Gate {
-    bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> handle);
-    void await_resume() const {}
-};
-bool gateWaiting();
-void openGate();
 
 // The next message box with this caption: its text as shown, after pressing `button`. Empty (and
 // a test failure noted by the caller) when no such box came.

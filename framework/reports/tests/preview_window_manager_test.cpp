@@ -82,7 +82,7 @@ bool pressKeys(const QWidget& window, const QStringList& keys) {
 
 void keepPicture(const QString& name) {
     if (const QString folder = qEnvironmentVariable("ORVANEL_TEST_OUTPUT"); !folder.isEmpty()) {
-        uitest::processEventsFor(200); // drawn, and the drawing on the X server
+        uitest::handleQueuedEvents(); // drawn before the picture is taken
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"),
                            QDir(folder).filePath(name + QStringLiteral(".png"))});

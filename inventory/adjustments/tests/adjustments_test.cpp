@@ -9,6 +9,7 @@
 #include "product_fixture.h"
 #include "storage/open_file.h"
 #include "store/store.h"
+#include "store/testing/fault_injection.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 
@@ -100,12 +101,13 @@ class AdjustmentsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { store::testing::installFaultInjection(); }
     void init() {
         environment = std::make_unique<FormEnvironment>();
         test::createProducts({counted});
     }
     void cleanup() {
-        store::clearFaults();
+        store::testing::clearFaults();
         environment.reset();
     }
 
@@ -234,7 +236,7 @@ private slots:
         AdjustCall call;
         const TaskId task = startAdjustment(call);
         retype(ajustes::Cantidad, "5");
-        store::failNext(store::Fault::Write, 1,
+        store::testing::failNext(store::testing::Fault::Write, 1,
                         {store::ErrorCode::FileSystemError, 28, "No space left on device"});
         testing::click(formWindow, ajustes::OkButton);
         QCOMPARE(answerMessage("Record Insert Error", ui::ButtonOk),

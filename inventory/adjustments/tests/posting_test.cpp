@@ -7,6 +7,7 @@
 #include "inventory/adjustments/posting.h"
 #include "product_fixture.h"
 #include "store/store.h"
+#include "store/testing/fault_injection.h"
 
 #include <QTest>
 
@@ -63,6 +64,7 @@ class PostingTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { store::testing::installFaultInjection(); }
     void init() {
         environment = std::make_unique<form::test::FormEnvironment>();
         test::createProducts({counted, {.codigo = "C2", .descripcion = "AZUCAR", .existencia = 3}});
@@ -70,7 +72,7 @@ private slots:
         QCOMPARE(store::open(data::ajustesFile), store::ErrorCode::None);
     }
     void cleanup() {
-        store::clearFaults();
+        store::testing::clearFaults();
         environment.reset();
     }
 
@@ -106,18 +108,18 @@ private slots:
 
     void failureLeavesBothFilesAsTheyWere_data() {
         QTest::addColumn<int>("fault");
-        QTest::newRow("product rewrite refused") << int(store::Fault::Write);
-        QTest::newRow("commit after the add refused") << int(store::Fault::Commit);
+        QTest::newRow("product rewrite refused") << int(store::testing::Fault::Write);
+        QTest::newRow("commit after the add refused") << int(store::testing::Fault::Commit);
     }
     void failureLeavesBothFilesAsTheyWere() {
         QFETCH(int, fault);
         const Adjustment adjustment = typed("C1", 5, "12.50");
-        store::failNext(store::Fault(fault), 1, {store::ErrorCode::FileSystemError, 13, "disk full"});
+        store::testing::failNext(store::testing::Fault(fault), 1, {store::ErrorCode::FileSystemError, 13, "disk full"});
         QCOMPARE(postAdjustment(adjustment), PostingResult::Failed);
         QCOMPARE(store::errorCode(), store::ErrorCode::FileSystemError);
         QVERIFY(!store::inTransaction());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&INV), sizeof INV), adjustment.shown);
-        store::clearFaults();
+        store::testing::clearFaults();
         QCOMPARE(test::product("C1"), counted);
         QCOMPARE(store::records(data::ajustesFile), 0);
     }

@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(call.response, response);
         QCOMPARE(int(suppliers().size()), left);
         QCOMPARE(invoiceCount(), std::int64_t(2));
-        QCOMPARE(world.halts, 0);
+        QCOMPARE(halts(), 0);
     }
 
     // A blank supplier code can be added once; the second is a duplicate.

@@ -1,14 +1,14 @@
 // A second station for the store's tests: a separate process working on the same data directory.
 //   station add DIR FROM COUNT      adds records U<FROM>.. and prints "ok=N dup=N other=N"
-//   station hold DIR MS             holds a frame on `muestra` for MS milliseconds ("held" once it has)
-//   station open DIR MODE MS        opens `muestra` shared or exclusive, prints "open CODE", waits MS
+//   station hold DIR                holds a frame on `muestra` ("held" once it has) until a line comes in
+//   station open DIR MODE           opens `muestra` shared or exclusive, prints "open CODE"; keeps it
+//                                   open until a line comes in
 //   station put DIR CODE NAME       rewrites NOMBRE of record CODE; exits with the error code
-//   station post DIR                posts sales forever: each one record, 20 lines and the counter
+//   station post DIR                posts sales forever: each one record, 20 lines and the counter;
+//                                   "posted" once the first is committed
 
 #include "sample_files.h"
 #include "store/store.h"
-
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,20 +54,27 @@ int addRange(int from, int count) {
     return 0;
 }
 
-int holdFrame(int milliseconds) {
+// Blocks until the test sends a line (or closes the pipe).
+void awaitRelease() {
+    char line[16];
+    [[maybe_unused]] const char* read = std::fgets(line, sizeof line, stdin);
+}
+
+int holdFrame() {
     if (open(sampleFile) != ErrorCode::None || beginTransaction({&sampleFile}, 1) != ErrorCode::None)
         return static_cast<int>(errorCode());
     say("held\n");
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    awaitRelease();
     return static_cast<int>(commit());
 }
 
-int openFor(const char* mode, int milliseconds) {
+int openUntilReleased(const char* mode) {
     const Share share = std::strcmp(mode, "exclusive") == 0 ? Share::DenyAll : Share::DenyNone;
     const ErrorCode code = open(sampleFile, {Access::ReadWrite, share});
     std::printf("open %d\n", static_cast<int>(code));
     std::fflush(stdout);
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    if (code == ErrorCode::None)
+        awaitRelease();
     return 0;
 }
 
@@ -114,9 +121,11 @@ int postForever() {
         if (open(*file) != ErrorCode::None)
             return static_cast<int>(errorCode());
     }
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (const ErrorCode code = postOne(); code != ErrorCode::None)
             return static_cast<int>(code);
+        if (first)
+            say("posted\n");
     }
 }
 
@@ -131,9 +140,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "add") == 0)
         return addRange(number(3), number(4));
     if (std::strcmp(command, "hold") == 0)
-        return holdFrame(number(3));
-    if (std::strcmp(command, "open") == 0 && argc > 4)
-        return openFor(argv[3], number(4));
+        return holdFrame();
+    if (std::strcmp(command, "open") == 0 && argc > 3)
+        return openUntilReleased(argv[3]);
     if (std::strcmp(command, "put") == 0 && argc > 4)
         return rewriteName(argv[3], argv[4]);
     if (std::strcmp(command, "post") == 0)

@@ -106,15 +106,18 @@ private slots:
     }
 
     void frameHeldByAnotherStation() {
-        auto other = startStation({"hold", "3000"});
+        auto other = startStation({"hold"});
         QCOMPARE(lineOf(*other), QStringLiteral("held"));
         QCOMPARE(open(sampleFile), ErrorCode::None);
         QElapsedTimer waited;
         waited.start();
         QCOMPARE(beginTransaction({&sampleFile}, 1), ErrorCode::FileLocked);
         QVERIFY(waited.elapsed() >= 900);
-        QVERIFY(waited.elapsed() < 2900);
+        // The other station holds its frame until told to let go: the refusal came from the wait.
+        QCOMPARE(other->state(), QProcess::Running);
+        other->write("release\n");
         finish(*other);
+        QCOMPARE(other->exitCode(), 0);
         QCOMPARE(beginTransaction({&sampleFile}, 1), ErrorCode::None);
         QCOMPARE(commit(), ErrorCode::None);
     }
@@ -130,17 +133,18 @@ private slots:
     void exclusiveOpens() {
         QFETCH(QString, otherMode);
         QFETCH(bool, exclusiveHere);
-        auto other = startStation({"open", otherMode, "2000"});
+        auto other = startStation({"open", otherMode});
         QCOMPARE(lineOf(*other), QStringLiteral("open 0"));
         const OpenMode mode{Access::ReadWrite, exclusiveHere ? Share::DenyAll : Share::DenyNone};
         QCOMPARE(open(sampleFile, mode), ErrorCode::FileLocked);
+        other->write("release\n");
         finish(*other);
         QCOMPARE(open(sampleFile, mode), ErrorCode::None);
     }
 
     void exclusiveOpenElsewhereWhileOpenHere() {
         QCOMPARE(open(sampleFile), ErrorCode::None);
-        auto other = startStation({"open", "exclusive", "0"});
+        auto other = startStation({"open", "exclusive"});
         QCOMPARE(lineOf(*other), QStringLiteral("open 32"));
         finish(*other);
     }
@@ -159,8 +163,10 @@ private slots:
         int killedMidTransaction = 0;
         const QString journal = databasePath(dir_->path()) + QStringLiteral("-journal");
         for (int run = 0; run < 300; ++run) {
+            // Killed at a random moment once it has posted, however long the station took to start.
             auto station = startStation({"post"});
-            QThread::msleep(random.bounded(5u, 60u));
+            QCOMPARE(lineOf(*station), QStringLiteral("posted"));
+            QThread::msleep(random.bounded(0u, 20u));
             station->kill();
             QVERIFY(station->waitForFinished(5000));
             killedMidTransaction += QFileInfo::exists(journal) ? 1 : 0;

@@ -3,6 +3,7 @@
 
 #include "sample_files.h"
 #include "store/store.h"
+#include "store/testing/fault_injection.h"
 #include "tasks/task_context.h"
 
 #include <QDir>
@@ -172,6 +173,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { installFaultInjection(); }
+
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());

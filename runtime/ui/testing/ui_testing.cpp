@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include <stdexcept>
 
@@ -92,11 +94,16 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
 }
 
-void processEventsFor(int ms) {
-    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
-    do
-        processEventsOnce(int(std::min<qint64>(deadline.remainingTime(), recheckMs)));
-    while (!deadline.hasExpired());
+bool handleQueuedEvents(int timeoutMs) {
+    // A marker queued behind everything queued so far; it outlives a timed-out wait.
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return waitUntil([reached] { return *reached; }, timeoutMs);
+}
+
+void deleteDeferredObjects() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Window* waitForWindow(const QString& procedure, int timeoutMs) {

@@ -32,12 +32,16 @@ bool waitForWindowClosed(const QString& procedure, int timeoutMs = defaultTimeou
 bool waitForAllTasksEnded(int timeoutMs = defaultTimeoutMs);
 // Spins the event loop until `condition` holds; false on timeout.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = defaultTimeoutMs);
-// Handles events for `ms` milliseconds (QTest::qWait without its sleeps).
-void processEventsFor(int ms);
 // Queues a marker event to `window` and waits until its procedure has taken it: every event
 // queued before it has been handled. What must not have happened is checked after this; false
 // when the procedure did not come back for the marker (it waits on something else).
 bool waitForEventsHandled(Window& window, int timeoutMs = defaultTimeoutMs);
+// Handles every event queued until now, in order, and what each of them starts at once: a task a
+// key, a click or a box's answer resumed runs to its next wait. After it, what those events did
+// not bring about is known not to come from them. False on a timeout.
+bool handleQueuedEvents(int timeoutMs = defaultTimeoutMs);
+// Runs now the deletions deferred so far (deleteLater), as the event loop would.
+void deleteDeferredObjects();
 
 // The control `number` of the newest window of `procedure`; throws std::runtime_error when the
 // window or the control does not exist.

@@ -107,7 +107,7 @@ class ListDrawingTest : public QObject {
 private slots:
     void cleanup() {
         destroyAllTasks();
-        QTest::qWait(10); // lets deleted widgets go
+        t::deleteDeferredObjects();
     }
 
     // Each row compares a column with a reference column that differs only in its indent.

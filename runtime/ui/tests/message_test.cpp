@@ -64,7 +64,7 @@ class MessageTest : public QObject {
 private slots:
     void cleanup() {
         destroyAllTasks();
-        QTest::qWait(10);
+        t::deleteDeferredObjects();
     }
 
     void barBreaksLines() {
@@ -129,7 +129,7 @@ private slots:
         t::keyClickFocused(Qt::Key_Escape);
         box->close();
         if (expected < 0) {
-            QTest::qWait(50);
+            QVERIFY(t::handleQueuedEvents());
             QCOMPARE(asked.answer, -1);
             QVERIFY(box->isVisible());
             t::answerMessage(box, ButtonNo);

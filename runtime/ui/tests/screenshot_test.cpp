@@ -174,7 +174,7 @@ private slots:
         QVERIFY(window);
         window->control(6).focus();
         QVERIFY(t::waitUntil([&] { return window->control(6).background() == highlightBackground; }));
-        QTest::qWait(50);
+        QVERIFY(t::handleQueuedEvents());
 
         const QString path = QStringLiteral(QT_TESTCASE_BUILDDIR "/ui_sample_window.png");
         QVERIFY(t::savePng(*window, path));

@@ -213,7 +213,7 @@ private slots:
         destroyAllTasks();
         setDocumentArea(nullptr);
         setTaskFailureReporter({});
-        QTest::qWait(10); // lets deleted widgets go
+        t::deleteDeferredObjects();
     }
 
     void openedComesFirstThenTheFirstControlIsSelected() {
@@ -328,7 +328,7 @@ private slots:
         openRecorded("Form", formLayout(), script);
         t::control("Form", from).focus();
         t::keyClick("Form", from, Qt::Key(key));
-        QTest::qWait(20);
+        QVERIFY(t::handleQueuedEvents());
         if (!closeDown)
             QVERIFY(t::control("Form", focusAfter).hasFocus());
         if (acceptedButton != 0) {
@@ -450,7 +450,7 @@ private slots:
 
         t::keyClick("Form", 4, Qt::Key_Tab);
         QVERIFY(waitForEvent(script, EventKind::Selected, 5));
-        QTest::qWait(20);
+        QVERIFY(t::handleQueuedEvents());
         Control& exempt = t::control("Form", 5);
         QVERIFY(!exempt.background().isValid());
         QVERIFY(!second.background().isValid());
@@ -559,7 +559,7 @@ private slots:
         window.post(EventKind::Timer);
         window.post(EventKind::Timer);
         QVERIFY(waitForEvent(script, EventKind::Timer));
-        QTest::qWait(20);
+        QVERIFY(t::handleQueuedEvents());
         std::vector<EventKind> tail;
         for (std::size_t i = 2; i < script.events.size(); ++i)
             tail.push_back(script.events[i].kind);
@@ -737,7 +737,7 @@ private slots:
         QCOMPARE(list.choice(), 2);
         t::keyClick("Lista", 1, Qt::Key_Left);
         QCOMPARE(sideways->value(), 0);
-        t::processEventsFor(20);
+        QVERIFY(t::handleQueuedEvents());
         QVERIFY(!script.saw(EventKind::NewSelection));
         QVERIFY(!script.saw(EventKind::AlertKey));
     }
@@ -918,7 +918,7 @@ private slots:
         QVERIFY(helper);
         Window* main = findWindow("Vista");
         QVERIFY(waitForEvent(script, EventKind::Selected, 2));
-        t::processEventsFor(20);
+        QVERIFY(t::handleQueuedEvents());
 
         QVERIFY(helper->isOpen());
         QVERIFY(helper->frameWidget()->isVisible());
@@ -1052,7 +1052,7 @@ private slots:
         QCOMPARE(control.value(), valueSet);
         if (auto* bar = qobject_cast<QProgressBar*>(control.widget()))
             QVERIFY(bar->maximum() > bar->minimum()); // never the busy bar
-        t::processEventsFor(20);
+        QVERIFY(t::handleQueuedEvents());
         QVERIFY(!script.saw(EventKind::NewSelection));
     }
 

@@ -13,6 +13,7 @@
 #include "storage/maintenance/maintenance_messages.h"
 #include "storage/maintenance/progress_window.h"
 #include "storage/maintenance/repair_tool.h"
+#include "storage/testing/storage_testing.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
 #include "tasks/task_runner.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -47,21 +47,6 @@ constexpr int inventarRow = 11;
 constexpr int columnMark = 1;
 constexpr int columnRecords = 3;
 constexpr int columnPhysicalName = 4;
-
-void registerWithKit() {
-    storage::UpgradeKit& kit = storage::upgradeKit();
-    kit.reset();
-    kit.registerDriver(QStringLiteral("Db"));
-    kit.selectFileGroup(QStringLiteral("AllFiles"), 1);
-    for (const data::KitRegistration& entry : data::kitRegistrations())
-        kit.registerFile(*entry.file, QString::fromLatin1(entry.prefix), QString::fromLatin1(entry.label));
-}
-
-void nameFilesAfter(const QString& directory) {
-    const QString database = store::databasePath(directory);
-    for (const store::FileDecl* file : data::allFiles())
-        store::setFileName(*file, store::recordFileName(database, QString::fromUtf8(file->label)));
-}
 
 void createUsedFiles() {
     for (const store::FileDecl* file : data::usedFiles()) {
@@ -235,16 +220,18 @@ QStringList readLines(const QString& path) {
 class MaintenanceTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> data_;
-    std::unique_ptr<QTemporaryDir> current_;
-    QString previousFolder_;
+    std::unique_ptr<storage::testing::Environment> world_;
 
-    QString database() const { return store::databasePath(data_->path()); }
-    QString argumentsFile() const { return current_->filePath(QStringLiteral("arguments.txt")); }
+    QString database() const { return world_->databasePath(); }
+    QString inCurrentFolder(const QString& name) const {
+        return QDir(world_->currentFolder()).filePath(name);
+    }
+    QString inDataFolder(const QString& name) const { return QDir(world_->dataDirectory()).filePath(name); }
+    QString argumentsFile() const { return inCurrentFolder(QStringLiteral("arguments.txt")); }
 
     // A stand-in for the repair tool that writes the arguments it was given, one per line.
     void installRecordingTool() {
-        const QString script = current_->filePath(QStringLiteral("recording-dbfix"));
+        const QString script = inCurrentFolder(QStringLiteral("recording-dbfix"));
         QFile file(script);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.part\"\n"
@@ -256,31 +243,24 @@ class MaintenanceTest : public QObject {
         setRepairToolPath(script);
     }
 
+    // A tool that cannot start: a launch would fail at once and say so before the progress window
+    // closes, so a progress window closed with no message means no launch.
+    void installUnstartableTool() { setRepairToolPath(inCurrentFolder(QStringLiteral("no-repair-tool"))); }
+
     TaskId startUtility() { return startTask(utility, &ArreglarArchivos); }
 
 private slots:
     void init() {
-        data_ = std::make_unique<QTemporaryDir>();
-        current_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(data_->isValid() && current_->isValid());
-        previousFolder_ = QDir::currentPath();
-        QDir::setCurrent(current_->path());
-        data::registerRecordBuffers();
-        nameFilesAfter(data_->path());
-        registerWithKit();
+        world_ = std::make_unique<storage::testing::Environment>();
         storage::clearCrashMarker();
         installRecordingTool();
     }
 
     void cleanup() {
         destroyAllTasks();
-        for (const store::FileDecl* file : data::allFiles()) {
-            if (store::isOpen(*file))
-                store::close(*file);
-        }
         storage::clearCrashMarker();
         setRepairToolPath({});
-        QDir::setCurrent(previousFolder_);
+        world_.reset();
     }
 
     void exclusiveActionsWhileAnotherWindowHasTheFileOpenShowX_data() {
@@ -317,7 +297,7 @@ private slots:
         testing::waitForWindow(holder)->post(ui::EventKind::CloseDown);
         QVERIFY(testing::waitForWindowClosed(holder));
         QVERIFY(runAction(button));
-        QVERIFY(!testing::waitForMessage({}, 200));
+        QVERIFY(!testing::waitForMessage({}, 0)); // an action's messages come before its progress closes
         QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("5"));
         if (button == BuildButton) // a rebuild of the keys counts every record's version up
             QVERIFY(versionSum(database(), "lineas") > versions);
@@ -331,7 +311,7 @@ private slots:
         testing::click(utility, BackupButton);
         const QString made = answered(QStringLiteral("Respaldar"), ui::ButtonOk);
         QVERIFY2(made.startsWith(QStringLiteral("The backup was written to ") +
-                                 QDir::toNativeSeparators(data_->filePath(QStringLiteral("respaldos/orvanel-")))),
+                                 QDir::toNativeSeparators(inDataFolder(QStringLiteral("respaldos/orvanel-")))),
                  qPrintable(made));
         testing::click(utility, CloseButton);
         QVERIFY(testing::waitForAllTasksEnded());
@@ -368,7 +348,7 @@ private slots:
             QVERIFY(testing::waitForAllTasksEnded());
         }
         QCOMPARE(productCount(database()), 3);
-        QCOMPARE(QDir(data_->path()).entryList({QStringLiteral("orvanel.db.antes-de-restaurar-*")}).size(), 1);
+        QCOMPARE(QDir(world_->dataDirectory()).entryList({QStringLiteral("orvanel.db.antes-de-restaurar-*")}).size(), 1);
         // Chosen once, restored once: the next start restores nothing.
         startTask(QStringLiteral("Inicio"), &restoreAtStart);
         QVERIFY(testing::waitForAllTasksEnded());
@@ -468,7 +448,7 @@ private slots:
         testing::answerMessage(multiTable, ui::ButtonYes);
 
         QVERIFY(testing::waitUntil([this] { return QFile::exists(argumentsFile()); }));
-        const QString example = QDir(data_->path()).filePath(QStringLiteral("orvanel.dbe"));
+        const QString example = inDataFolder(QStringLiteral("orvanel.dbe"));
         QCOMPARE(readLines(argumentsFile()), repairToolArguments(database(), example));
         QVERIFY(QFile::exists(example));
         QVERIFY(storage::crashMarker().isEmpty());
@@ -478,6 +458,7 @@ private slots:
 
     void fixOnATableOfAMultiTableFileAsksF0AndNoStops() {
         createUsedFiles();
+        installUnstartableTool();
         startUtility();
         QVERIFY(testing::waitForWindow(utility));
         highlight(inventarRow);
@@ -489,8 +470,8 @@ private slots:
         testing::answerMessage(box, ui::ButtonNo);
         QVERIFY(testing::waitForWindowClosed(progress));
 
-        QVERIFY(!QFile::exists(QDir(data_->path()).filePath(QStringLiteral("orvanel.dbe"))));
-        QTest::qWait(300);
+        QVERIFY(!QFile::exists(inDataFolder(QStringLiteral("orvanel.dbe"))));
+        QVERIFY(!testing::waitForMessage({}, 0));
         QVERIFY(!QFile::exists(argumentsFile()));
     }
 
@@ -505,7 +486,7 @@ private slots:
         QVERIFY(box);
         testing::answerMessage(box, ui::ButtonYes);
         QVERIFY(testing::waitForWindowClosed(progress));
-        QVERIFY(!testing::waitForMessage(QStringLiteral("Warning"), 200));
+        QVERIFY(!testing::waitForMessage(QStringLiteral("Warning"), 0));
         QVERIFY(testing::waitUntil([this] { return QFile::exists(argumentsFile()); }));
         QCOMPARE(readLines(argumentsFile()).value(0), database());
     }
@@ -522,8 +503,9 @@ private slots:
     void fixWithoutAnExampleFile() {
         QFETCH(QString, state);
         QFETCH(QString, text);
+        installUnstartableTool();
         if (state == QLatin1String("no folder")) {
-            nameFilesAfter(data_->filePath(QStringLiteral("no such folder")));
+            world_->nameFilesAfter(inDataFolder(QStringLiteral("no such folder")));
         } else {
             QFile junk(database());
             QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -541,7 +523,7 @@ private slots:
         QVERIFY(box);
         testing::answerMessage(box, ui::ButtonOk);
         QVERIFY(testing::waitForWindowClosed(progress));
-        QTest::qWait(300);
+        QVERIFY(!testing::waitForMessage({}, 0));
         QVERIFY(!QFile::exists(argumentsFile()));
     }
 
@@ -622,7 +604,7 @@ private slots:
             report.filter(QStringLiteral("Repaired, but records could not be saved in: inventar")).size() ==
                 1,
             qPrintable(report.join(u'\n')));
-        QCOMPARE(QDir(data_->path()).entryList({QStringLiteral("orvanel.db.damaged-*")}).size(), 1);
+        QCOMPARE(QDir(world_->dataDirectory()).entryList({QStringLiteral("orvanel.db.damaged-*")}).size(), 1);
         QCOMPARE(store::open(data::inventarFile), ErrorCode::None);
         const std::int64_t saved = store::records(data::inventarFile);
         QVERIFY(saved > 250 && saved < 300);
