@@ -225,10 +225,10 @@ private:
         auto* dialog = new QPrintDialog(&printer_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Print Setup"));
-        // The printer is chosen here, not used: the accepting button says so.
+        // The printer is chosen here, not used: the accepting button says so, in Qt's own words.
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
-                accept->setText(QStringLiteral("OK"));
+                accept->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
         connect(dialog, &QDialog::accepted, this, [this] { useChosenPrinter(printer_); });
         dialog->open();
     }

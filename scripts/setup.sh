@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils
   libqt6svg6 imagemagick xdotool
+  qt6-translations-l10n openbox
 )
 
 missing=()
