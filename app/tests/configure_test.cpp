@@ -194,6 +194,40 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // Text the files cannot hold (a character outside Windows-1252) is refused when the entry is
+    // left; "&Finalizar" reached by its mnemonic or clicked then saves nothing and the refused
+    // entry has the focus again.
+    void aRefusedEntryStopsFinalizar_data() {
+        QTest::addColumn<bool>("byMnemonic");
+        QTest::newRow("Alt+F") << true;
+        QTest::newRow("click") << false;
+    }
+    void aRefusedEntryStopsFinalizar() {
+        QFETCH(bool, byMnemonic);
+        AppEnvironment environment;
+        prepareShop(environment);
+        TaskId task = 0;
+        ui::Window& window = openConfigure(task);
+        typeInto(window, ConfigureNameEntry, QStringLiteral("Ferretería El Tornillo"));
+        typeInto(window, ConfigureOwnerEntry, QStringLiteral("Ana Pérez Ωmega"));
+        QWidget* finish = window.control(ConfigureFinishButton).widget();
+        if (byMnemonic)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        else
+            QTest::mouseClick(finish, Qt::LeftButton);
+        const auto ownerHasFocus = [] {
+            const ui::Window* open = ui::findWindow(QStringLiteral("Configure"));
+            return open && open->control(ConfigureOwnerEntry).hasFocus();
+        };
+        QTRY_VERIFY(ownerHasFocus());
+        QCOMPARE(companies().front().razon, QStringLiteral("Bodega La Esquina"));
+        // Pressed again, the button saves what the entries hold now.
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(companies().front().razon, QStringLiteral("Ferretería El Tornillo"));
+        QCOMPARE(companies().front().nombre, QStringLiteral("Ana Pérez"));
+    }
+
     // Prompts that share a letter take turns too: "&Razón Social:" and "&RIF".
     void alternatingPromptsShareTheirLetter() {
         AppEnvironment environment;

@@ -107,6 +107,7 @@ protected:
         Control& control = *found->second;
         switch (event->type()) {
         case QEvent::FocusIn:
+            window_.focusArrived(control);
             window_.controlFocused(control);
             return false;
         case QEvent::FocusOut:
@@ -141,7 +142,8 @@ private:
         QWidget* client = window_.clientWidget();
         if (!next || !client || !client->isAncestorOf(next) || control.widget()->isAncestorOf(next))
             return;
-        control.left();
+        if (!control.left())
+            window_.refusedLeaving(next);
     }
 
     Window& window_;
@@ -667,6 +669,30 @@ void Window::removeAlertKey(int key) {
 
 bool Window::alerts(int key) const {
     return std::find(alertKeys_.begin(), alertKeys_.end(), key) != alertKeys_.end();
+}
+
+// A button whose press took the focus from an entry that refused its text is not pressed: the
+// refused entry gets the focus back (Rejected) and nothing the button does happens. The press
+// is the focus arriving at the button right after the refusal; the button's click that follows
+// it (at once for a mnemonic, at the mouse's release for a click) is the one dropped.
+void Window::refusedLeaving(QWidget* next) {
+    refusalFor_ = next;
+}
+
+void Window::focusArrived(Control& control) {
+    QWidget* arrived = control.focusWidget();
+    if (refusalFor_ && refusalFor_ == arrived)
+        refusedPress_ = arrived;
+    else if (refusedPress_ == arrived)
+        refusedPress_ = nullptr;
+    refusalFor_ = nullptr;
+}
+
+bool Window::takesClick(const Control& button) {
+    if (!refusedPress_ || refusedPress_ != button.focusWidget())
+        return true;
+    refusedPress_ = nullptr;
+    return false;
 }
 
 void Window::controlFocused(Control& control) {

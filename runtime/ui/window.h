@@ -26,6 +26,10 @@
 // button or closes the window. With the form key translation on (setFormKeys), Enter acts as Tab and Escape
 // as Shift+Tab on the controls numbered below the first button, and Enter on a button presses that button
 // (its key is then CtrlEnterKey); translation happens before alerted keys are looked up.
+//
+// Leaving an entry completes it (Accepted, or Rejected when its picture refuses the text). A
+// button whose press took the focus from an entry that refused its text (a click, its mnemonic)
+// raises nothing: the refused entry gets the focus back and the button's action does not happen.
 
 #include "tasks/task_context.h"
 #include "ui/control.h"
@@ -154,6 +158,9 @@ public:
 
     // For the window machinery (ui/window.cpp, ui/controls.cpp): not for procedures.
     void controlFocused(Control& control);
+    void refusedLeaving(QWidget* next);
+    void focusArrived(Control& control);
+    bool takesClick(const Control& button);
     bool handleKey(Control* control, int key, const QString& text);
     bool claimsKey(const Control* control, int key) const;
     bool isDisabledForCallee() const { return disabledForCallee_; }
@@ -197,6 +204,8 @@ private:
     QPointer<QWidget> client_;
     QPointer<QWidget> frame_;
     QPointer<QTimer> timer_;
+    QPointer<QWidget> refusalFor_;   // where the focus went from an entry that refused its text
+    QPointer<QWidget> refusedPress_; // the button that focus reached: its click is not taken
     std::unique_ptr<ControlFilter> filter_;
     std::unique_ptr<FrameFilter> frameFilter_;
     std::unique_ptr<WindowKeyFilter> keyFilter_;
