@@ -853,14 +853,28 @@ void Window::clientResized() {
 void Window::frameMoved() {
     if (!frame_ || frame_->isMaximized() || frame_->isMinimized())
         return;
-    normal_ = QRect(frame_->pos(), client_->size());
+    normal_ = QRect(position(), client_->size());
+}
+
+// A child window's frame is the document area's, drawn by the program; a window of its own is
+// framed by the window manager, whose decorations are not known until it has put them on, so
+// its position is that of its inside.
+QPoint Window::position() const {
+    return frame_->isWindow() ? frame_->geometry().topLeft() : frame_->pos();
+}
+
+void Window::moveTo(const QPoint& at) {
+    if (frame_->isWindow())
+        frame_->setGeometry(QRect(at, frame_->size()));
+    else
+        frame_->move(at);
 }
 
 Placement Window::placement() const {
     if (!isOpen())
         return {};
     bool special = frame_->isMaximized() || frame_->isMinimized();
-    QRect normal = special && normal_.isValid() ? normal_ : QRect(frame_->pos(), client_->size());
+    QRect normal = special && normal_.isValid() ? normal_ : QRect(position(), client_->size());
     return {.normal = units_->toUnits(normal),
             .maximised = frame_->isMaximized(),
             .minimised = frame_->isMinimized()};
@@ -872,12 +886,12 @@ void Window::setPlacement(const Placement& placement) {
     QRect normal = units_->toPixels(placement.normal);
     if (frame_->isMaximized() || frame_->isMinimized())
         frame_->showNormal();
-    frame_->move(normal.topLeft());
+    moveTo(normal.topLeft());
     if (resizable() && normal.width() > 0 && normal.height() > 0) {
         QSize decorations = frame_->size() - client_->size();
         frame_->resize(normal.size().expandedTo(client_->minimumSize()) + decorations);
     }
-    normal_ = QRect(frame_->pos(), client_->size());
+    normal_ = QRect(position(), client_->size());
     if (placement.maximised)
         frame_->showMaximized();
     else if (placement.minimised)

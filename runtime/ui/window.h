@@ -37,6 +37,7 @@
 #include "ui/layout.h"
 #include "ui/list_control.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -61,8 +62,9 @@ class FrameFilter;
 class WindowKeyFilter;
 
 // A window's place on the screen in dialog units of its own font: position of its frame within
-// the frame's document area (or the screen), size of its client area. When maximised or
-// minimised, `normal` is the place it returns to.
+// the frame's document area (of its inside on the screen for a window of its own, which the
+// window manager frames), size of its client area. When maximised or minimised, `normal` is the
+// place it returns to.
 struct Placement {
     DialogRect normal;
     bool maximised = false;
@@ -176,6 +178,8 @@ private:
     void addControl(const ControlLayout& controlLayout);
     void place(Control& control);
     void layOutAnchored();
+    QPoint position() const;
+    void moveTo(const QPoint& at);
     QSize growth(int container) const;
     void linkPrompts();
     void buildStatusBar();

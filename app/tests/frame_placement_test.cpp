@@ -1,0 +1,133 @@
+// Places kept across runs on a display of the test's own with a window manager, as on a
+// desktop: the manager frames every window of its own, and a place restored must be the place
+// saved, run after run.
+
+#include "app/frame.h"
+#include "app_fixture.h"
+#include "profile/folders.h"
+#include "settings/placement.h"
+#include "ui/frame.h"
+#include "ui/testing/managed_display.h"
+#include "ui/testing/ui_testing.h"
+#include "ui/units.h"
+#include "ui/window.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace orv::app::test {
+namespace {
+
+// The window manager has put its decorations around the window.
+bool framedByTheManager(const QWidget& window) {
+    return window.isVisible() && window.frameGeometry().top() < window.geometry().top();
+}
+
+QStringList storedPlace(const QString& section) {
+    const ProfileFile profile = programProfile();
+    QStringList values;
+    for (const char* key : {"XPosit", "YPosit", "Width", "Height", "Maximize"})
+        values << profile.read(section, QString::fromLatin1(key));
+    return values;
+}
+
+const ui::WindowLayout& cajaLayout() {
+    static const ui::WindowLayout layout{
+        .caption = QStringLiteral("Venta en Caja Registradora"),
+        .size = {160, 90},
+        .controls = {{.number = 1, .kind = ui::ControlKind::Entry, .at = {8, 8, 60, 10}, .picture = "s20"}}};
+    return layout;
+}
+
+} // namespace
+
+class FramePlacementTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FramePlacementTest(const ui::testing::ManagedDisplay& display) : display_(display) {}
+
+private slots:
+    void init() {
+        if (!display_.running())
+            QSKIP(qPrintable(display_.failure()));
+    }
+
+    // Three runs: each opens the frame where the one before closed it.
+    void theFrameReopensWhereItClosed() {
+        AppEnvironment environment;
+        QStringList firstStored;
+        QRect firstRestored;
+        for (int run = 0; run < 3; ++run) {
+            const TaskId program = startProgram();
+            QVERIFY(program != 0);
+            QMainWindow* frame = runningFrame();
+            QTRY_VERIFY(framedByTheManager(*frame));
+            if (run == 1)
+                firstRestored = frame->geometry();
+            if (run == 2)
+                QTRY_COMPARE(frame->geometry(), firstRestored);
+            QVERIFY(closeProgram(program));
+            if (run == 0)
+                firstStored = storedPlace(QStringLiteral("Main"));
+            QCOMPARE(storedPlace(QStringLiteral("Main")), firstStored);
+        }
+    }
+
+    // A stored place puts the frame there, its title bar on the screen above it.
+    void theFrameOpensAtTheStoredPlace() {
+        AppEnvironment environment;
+        const ProfileFile profile = programProfile();
+        const QStringList keys{"XPosit=40", "YPosit=30", "Width=500", "Height=300", "Maximize=No"};
+        for (const QString& pair : keys)
+            QVERIFY(profile.write(u"Main", pair.section(u'=', 0, 0), pair.section(u'=', 1)));
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QMainWindow* frame = runningFrame();
+        QTRY_VERIFY(framedByTheManager(*frame));
+        const QRect stored = ui::DialogUnits::standard().toPixels(ui::DialogRect{40, 30, 500, 300});
+        QTRY_COMPARE(frame->geometry(), stored);
+        QVERIFY(frame->frameGeometry().top() >= 0);
+        QVERIFY(closeProgram(program));
+        QCOMPARE(storedPlace(QStringLiteral("Main")), (QStringList{"40", "30", "500", "300", "No"}));
+    }
+
+    // A task window of its own (no document area) restored as a procedure restores it, at once
+    // after opening: it reopens where it was.
+    void aWindowOfItsOwnReopensWhereItWas() {
+        AppEnvironment environment;
+        ui::Placement closedAt;
+        {
+            ui::Window window(QStringLiteral("Caja"), cajaLayout());
+            window.open();
+            QTRY_VERIFY(framedByTheManager(*window.frameWidget()));
+            window.setPlacement({.normal = {60, 50, 180, 100}});
+            QTRY_COMPARE(window.placement().normal, (ui::DialogRect{60, 50, 180, 100}));
+            closedAt = window.placement();
+            settings::savePlacement(window);
+        }
+        ui::Window window(QStringLiteral("Caja"), cajaLayout());
+        window.open();
+        settings::restorePlacement(window);
+        QTRY_VERIFY(framedByTheManager(*window.frameWidget()));
+        QTRY_COMPARE(window.placement(), closedAt);
+        QCOMPARE(window.frameWidget()->geometry().topLeft(), window.units().toPixels(60, 50));
+    }
+
+private:
+    const ui::testing::ManagedDisplay& display_;
+};
+
+} // namespace orv::app::test
+
+int main(int argc, char** argv) {
+    const orv::ui::testing::ManagedDisplay display;
+    QApplication application(argc, argv);
+    orv::app::test::FramePlacementTest test(display);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "frame_placement_test.moc"
