@@ -3,6 +3,7 @@
 // saved, run after run.
 
 #include "app/frame.h"
+#include "app/help_window.h"
 #include "app_fixture.h"
 #include "profile/folders.h"
 #include "settings/placement.h"
@@ -115,6 +116,42 @@ private slots:
         QTRY_VERIFY(framedByTheManager(*window.frameWidget()));
         QTRY_COMPARE(window.placement(), closedAt);
         QCOMPARE(window.frameWidget()->geometry().topLeft(), window.units().toPixels(60, 50));
+    }
+
+    // The help window opens inside what is seen of the frame, smaller when the frame is small,
+    // also when the frame reaches below the screen.
+    void theHelpWindowOpensInsideTheVisibleFrame_data() {
+        QTest::addColumn<QStringList>("mainPlace");
+        QTest::newRow("small frame") << QStringList{"XPosit=30", "YPosit=20", "Width=360", "Height=220"};
+        QTest::newRow("frame below the screen")
+            << QStringList{"XPosit=300", "YPosit=260", "Width=520", "Height=360"};
+    }
+    void theHelpWindowOpensInsideTheVisibleFrame() {
+        QFETCH(QStringList, mainPlace);
+        AppEnvironment environment;
+        const ProfileFile profile = programProfile();
+        for (const QString& pair : mainPlace)
+            QVERIFY(profile.write(u"Main", pair.section(u'=', 0, 0), pair.section(u'=', 1)));
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QMainWindow* frame = runningFrame();
+        QTRY_VERIFY(framedByTheManager(*frame));
+        frameAction(QStringLiteral("&Contents"))->trigger();
+        QWidget* help = helpWindow();
+        QVERIFY(help);
+        QTRY_VERIFY(framedByTheManager(*help));
+        const QRect visible = ui::visibleArea(*frame);
+        QTRY_VERIFY2(visible.contains(help->frameGeometry()),
+                     qPrintable(QStringLiteral("help at %1,%2 %3x%4 outside %5,%6 %7x%8")
+                                    .arg(help->frameGeometry().x())
+                                    .arg(help->frameGeometry().y())
+                                    .arg(help->frameGeometry().width())
+                                    .arg(help->frameGeometry().height())
+                                    .arg(visible.x())
+                                    .arg(visible.y())
+                                    .arg(visible.width())
+                                    .arg(visible.height())));
+        QVERIFY(closeProgram(program));
     }
 
 private:

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -380,6 +381,7 @@ void Window::open() {
     stack.push_back(this);
     post(EventKind::Opened);
     showFrame(activeFrame(documentArea()));
+    keepInside();
     activate();
     if (caller)
         caller->setDisabledForCallee(true);
@@ -870,6 +872,29 @@ void Window::moveTo(const QPoint& at) {
         frame_->move(at);
 }
 
+// Every window opens where it is seen: a child window inside the part of the document area the
+// screen shows, a window of its own inside the screen.
+void Window::keepInside() {
+    if (frame_->isMaximized() || frame_->isMinimized())
+        return;
+    const QScreen* screen = frame_->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        QWidget* viewport = sub->parentWidget();
+        if (!viewport)
+            return;
+        QRect bounds = viewport->rect();
+        if (available.isValid())
+            bounds &= QRect(viewport->mapFromGlobal(available.topLeft()), available.size());
+        sub->move(keptInside(sub->geometry(), bounds).topLeft());
+        return;
+    }
+    if (!frame_->isWindow() || !available.isValid())
+        return;
+    const QRect framed = frame_->frameGeometry();
+    moveTo(position() + keptInside(framed, available).topLeft() - framed.topLeft());
+}
+
 Placement Window::placement() const {
     if (!isOpen())
         return {};
@@ -891,6 +916,7 @@ void Window::setPlacement(const Placement& placement) {
         QSize decorations = frame_->size() - client_->size();
         frame_->resize(normal.size().expandedTo(client_->minimumSize()) + decorations);
     }
+    keepInside();
     normal_ = QRect(position(), client_->size());
     if (placement.maximised)
         frame_->showMaximized();

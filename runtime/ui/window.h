@@ -180,6 +180,7 @@ private:
     void layOutAnchored();
     QPoint position() const;
     void moveTo(const QPoint& at);
+    void keepInside();
     QSize growth(int container) const;
     void linkPrompts();
     void buildStatusBar();
