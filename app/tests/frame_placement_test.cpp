@@ -2,6 +2,7 @@
 // desktop: the manager frames every window of its own, and a place restored must be the place
 // saved, run after run.
 
+#include "app/configure.h"
 #include "app/frame.h"
 #include "app/help_window.h"
 #include "app_fixture.h"
@@ -33,6 +34,13 @@ QStringList storedPlace(const QString& section) {
     for (const char* key : {"XPosit", "YPosit", "Width", "Height", "Maximize"})
         values << profile.read(section, QString::fromLatin1(key));
     return values;
+}
+
+// Writes "KEY=value" pairs into the section, as a shop's profile could hold them.
+void store(const QString& section, const QStringList& pairs) {
+    const ProfileFile profile = programProfile();
+    for (const QString& pair : pairs)
+        profile.write(section, pair.section(u'=', 0, 0), pair.section(u'=', 1));
 }
 
 const ui::WindowLayout& cajaLayout() {
@@ -81,10 +89,7 @@ private slots:
     // A stored place puts the frame there, its title bar on the screen above it.
     void theFrameOpensAtTheStoredPlace() {
         AppEnvironment environment;
-        const ProfileFile profile = programProfile();
-        const QStringList keys{"XPosit=40", "YPosit=30", "Width=500", "Height=300", "Maximize=No"};
-        for (const QString& pair : keys)
-            QVERIFY(profile.write(u"Main", pair.section(u'=', 0, 0), pair.section(u'=', 1)));
+        store(QStringLiteral("Main"), {"XPosit=40", "YPosit=30", "Width=500", "Height=300", "Maximize=No"});
         const TaskId program = startProgram();
         QVERIFY(program != 0);
         QMainWindow* frame = runningFrame();
@@ -129,9 +134,7 @@ private slots:
     void theHelpWindowOpensInsideTheVisibleFrame() {
         QFETCH(QStringList, mainPlace);
         AppEnvironment environment;
-        const ProfileFile profile = programProfile();
-        for (const QString& pair : mainPlace)
-            QVERIFY(profile.write(u"Main", pair.section(u'=', 0, 0), pair.section(u'=', 1)));
+        store(QStringLiteral("Main"), mainPlace);
         const TaskId program = startProgram();
         QVERIFY(program != 0);
         QMainWindow* frame = runningFrame();
@@ -151,6 +154,26 @@ private slots:
                                     .arg(visible.y())
                                     .arg(visible.width())
                                     .arg(visible.height())));
+        QVERIFY(closeProgram(program));
+    }
+
+    // A task window whose stored place lies beyond the document area (kept from a larger frame)
+    // opens inside what the area shows.
+    void aTaskWindowStoredBeyondTheAreaOpensInsideIt() {
+        AppEnvironment environment;
+        store(QStringLiteral("Main"), {"XPosit=40", "YPosit=30", "Width=560", "Height=300"});
+        store(QStringLiteral("Configure"), {"XPosit=900", "YPosit=700", "Maximize=No"});
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QTRY_VERIFY(framedByTheManager(*runningFrame()));
+        const TaskId task = startProcedure(QStringLiteral("Configure"), &Configure);
+        ui::Window* window = ui::testing::waitForWindow(QStringLiteral("Configure"));
+        QVERIFY(window);
+        QWidget* sub = window->frameWidget();
+        QVERIFY(sub->parentWidget());
+        QTRY_VERIFY(sub->parentWidget()->rect().contains(sub->geometry()));
+        window->frameWidget()->close();
+        QVERIFY(waitForTaskEnd(task));
         QVERIFY(closeProgram(program));
     }
 
