@@ -43,6 +43,13 @@ void store(const QString& section, const QStringList& pairs) {
         profile.write(section, pair.section(u'=', 0, 0), pair.section(u'=', 1));
 }
 
+// Where the stored place of the frame puts its inside, in pixels.
+QRect storedFrameGeometry() {
+    const QStringList place = storedPlace(QStringLiteral("Main"));
+    return ui::DialogUnits::standard().toPixels(
+        ui::DialogRect{place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()});
+}
+
 const ui::WindowLayout& cajaLayout() {
     static const ui::WindowLayout layout{
         .caption = QStringLiteral("Venta en Caja Registradora"),
@@ -139,6 +146,7 @@ private slots:
         QVERIFY(program != 0);
         QMainWindow* frame = runningFrame();
         QTRY_VERIFY(framedByTheManager(*frame));
+        QTRY_COMPARE(frame->geometry(), storedFrameGeometry());
         frameAction(QStringLiteral("&Contents"))->trigger();
         QWidget* help = helpWindow();
         QVERIFY(help);
@@ -166,6 +174,8 @@ private slots:
         const TaskId program = startProgram();
         QVERIFY(program != 0);
         QTRY_VERIFY(framedByTheManager(*runningFrame()));
+        // The window manager has given the frame its stored place (and the area its size).
+        QTRY_COMPARE(runningFrame()->geometry(), storedFrameGeometry());
         const TaskId task = startProcedure(QStringLiteral("Configure"), &Configure);
         ui::Window* window = ui::testing::waitForWindow(QStringLiteral("Configure"));
         QVERIFY(window);
