@@ -225,10 +225,10 @@ private:
         auto* dialog = new QPrintDialog(&printer_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Print Setup"));
-        // The printer is chosen here, not used: the accepting button says so.
+        // The printer is chosen here, not used: the accepting button says so, in Qt's own words.
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
-                accept->setText(QStringLiteral("OK"));
+                accept->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
         connect(dialog, &QDialog::accepted, this, [this] { useChosenPrinter(printer_); });
         dialog->open();
     }
@@ -238,11 +238,13 @@ private:
     QPrinter printer_;
 };
 
-// The frame's place in dialog units of the application font, as the placement keys keep it.
+// The frame's place in dialog units of the application font, as the placement keys keep it: the
+// place of the window inside the window manager's decorations, which the program does not draw
+// and cannot know before the manager has put them on, so that a place restored is the one saved.
 ui::Placement framePlacement(const QMainWindow& frame) {
     const ui::DialogUnits units = ui::DialogUnits::standard();
-    const QRect normal = frame.isMaximized() || frame.isMinimized() ? frame.normalGeometry()
-                                                                    : QRect(frame.pos(), frame.size());
+    const QRect normal =
+        frame.isMaximized() || frame.isMinimized() ? frame.normalGeometry() : frame.geometry();
     return {
         .normal = units.toUnits(normal), .maximised = frame.isMaximized(), .minimised = frame.isMinimized()};
 }
@@ -251,10 +253,10 @@ void restoreFramePlacement(QMainWindow& frame) {
     const auto placement = settings::restoredPlacement(QStringLiteral("Main"), framePlacement(frame), true);
     if (!placement)
         return;
-    const QRect normal = ui::DialogUnits::standard().toPixels(placement->normal);
-    frame.move(normal.topLeft());
-    if (normal.width() > 0 && normal.height() > 0)
-        frame.resize(normal.size());
+    QRect normal = ui::DialogUnits::standard().toPixels(placement->normal);
+    if (normal.width() <= 0 || normal.height() <= 0)
+        normal.setSize(frame.size());
+    frame.setGeometry(normal);
     if (placement->maximised)
         frame.showMaximized();
 }

@@ -1,5 +1,7 @@
 #include "app/help_window.h"
 
+#include "ui/frame.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,7 +92,20 @@ protected:
     }
 
 private:
+    // Inside what the user sees of the frame: made smaller when the frame is, and moved back into
+    // it when it lies outside (it opens centred on the frame).
     void bringToFront() {
+        if (QWidget* frame = parentWidget()) {
+            const QRect bounds = ui::visibleArea(*frame);
+            // Before the window manager has framed it, its frame will be as wide as the frame's.
+            const QSize decorations = (isVisible() ? frameGeometry().size() - size()
+                                                   : frame->frameGeometry().size() - frame->size());
+            resize(size().boundedTo(bounds.size() - decorations));
+            QRect framed(isVisible() ? frameGeometry().topLeft() : QPoint(), size() + decorations);
+            if (!isVisible())
+                framed.moveCenter(bounds.center());
+            move(ui::keptInside(framed, bounds).topLeft());
+        }
         QWidget::show();
         raise();
         activateWindow();

@@ -38,16 +38,17 @@ const ui::WindowLayout& informacionLayout() {
         ui::WindowLayout built{.caption = QStringLiteral("Información"),
                                .icon = QStringLiteral("~Idea1.ico"),
                                .size = {400, 238},
-                               .resizable = false,
                                .controls = {
                                    {.number = InformacionSheet,
                                     .kind = ui::ControlKind::Sheet,
                                     .at = {4, 4, 392, 208},
-                                    .noHighlight = true},
+                                    .noHighlight = true,
+                                    .anchors = ui::AnchorAll},
                                    {.number = InformacionCloseButton,
                                     .kind = ui::ControlKind::Button,
                                     .at = {324, 218, 72, 16},
-                                    .text = QStringLiteral("&Cerrar")},
+                                    .text = QStringLiteral("&Cerrar"),
+                                    .anchors = ui::AnchorRight | ui::AnchorBottom},
                                }};
         for (const Document& document : documents) {
             built.controls.push_back({.number = document.tab,
@@ -60,7 +61,8 @@ const ui::WindowLayout& informacionLayout() {
                                       .font = {.family = QStringLiteral("FixedSys")},
                                       .format = QStringLiteral("1020L(2)@s255@"),
                                       .parent = document.tab,
-                                      .noHighlight = true});
+                                      .noHighlight = true,
+                                      .anchors = ui::AnchorAll});
         }
         return built;
     }();
@@ -188,7 +190,12 @@ protected:
     Task<> firstRefresh() override { co_await refreshDocuments(); }
     // The text of the first tab, ready for the arrow and page keys.
     int firstControl() const override { return LicenceList; }
-    Task<> refresh() override { co_await refreshDocuments(); }
+    // The lists show as many lines as fit them now (the window may have been resized).
+    Task<> refresh() override {
+        co_await refreshDocuments();
+        for (std::size_t index = 0; index < documents.size(); ++index)
+            pagers_[index].show(window().list(documents[index].list));
+    }
 
 private:
     Task<> load(std::size_t index) {

@@ -18,12 +18,26 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
+#include <QTranslator>
 
 #include <cstdio>
 
 namespace orv::app {
 namespace {
+
+// Qt's own texts (its print, page and file dialogs, the standard buttons of message boxes) in
+// the program's language, from the translations Qt installs; the program's own texts are its own.
+void installQtTranslations(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::Spanish, QLocale::Venezuela), QStringLiteral("qt"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(translator);
+    else
+        qWarning("Qt's Spanish translations were not found; its dialogs speak English.");
+}
 
 Proc WholeRun() {
     co_await StartUpAndMain();
@@ -51,6 +65,7 @@ void backUpIfWritten(const QDateTime& writtenBefore) {
 } // namespace
 
 void prepareProgram(QApplication& application) {
+    installQtTranslations(application);
     data::registerRecordBuffers();
     framework::install();
     installIcons();

@@ -8,9 +8,9 @@ class QApplication;
 
 namespace orv::app {
 
-// Before the first task: task-private record buffers, the standard messages of file opening, the
-// program's icons, the keyboard mnemonics, failures of tasks reported in message boxes, the
-// folder of printed PDF files, the window of the version check.
+// Before the first task: Qt's own texts in Spanish, task-private record buffers, the standard
+// messages of file opening, the program's icons, the keyboard mnemonics, failures of tasks
+// reported in message boxes, the folder of printed PDF files, the window of the version check.
 void prepareProgram(QApplication& application);
 
 // The start-up sequence, then `Main`; returns when the frame has closed.

@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth poppler-utils
   libqt6svg6 imagemagick xdotool
   cups-daemon cups-client cups-filters printer-driver-cups-pdf
-  dpkg-dev lintian openbox x11-utils
+  dpkg-dev lintian openbox x11-utils qt6-translations-l10n
 )
 
 missing=()

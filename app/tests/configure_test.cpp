@@ -72,6 +72,9 @@ void typeInto(ui::Window& window, int entry, const QString& text) {
     typeText(widget, text);
 }
 
+// How the user reaches a button.
+enum class Press { Mnemonic, Click, SlowClick };
+
 } // namespace
 
 class ConfigureTest : public QObject {
@@ -192,6 +195,48 @@ private slots:
         helpWindow()->close();
         window.frameWidget()->close();
         QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Text the files cannot hold (a character outside Windows-1252) is refused when the entry is
+    // left; "&Finalizar" reached by its mnemonic or clicked then saves nothing and the refused
+    // entry has the focus again.
+    void aRefusedEntryStopsFinalizar_data() {
+        QTest::addColumn<int>("pressed");
+        QTest::newRow("Alt+F") << int(Press::Mnemonic);
+        QTest::newRow("click") << int(Press::Click);
+        // The user lets go of the button after the window has taken the refusal.
+        QTest::newRow("released after the refusal") << int(Press::SlowClick);
+    }
+    void aRefusedEntryStopsFinalizar() {
+        QFETCH(int, pressed);
+        const auto press = static_cast<Press>(pressed);
+        AppEnvironment environment;
+        prepareShop(environment);
+        TaskId task = 0;
+        ui::Window& window = openConfigure(task);
+        typeInto(window, ConfigureNameEntry, QStringLiteral("Ferretería El Tornillo"));
+        typeInto(window, ConfigureOwnerEntry, QStringLiteral("Ana Pérez Ωmega"));
+        QWidget* finish = window.control(ConfigureFinishButton).widget();
+        const auto ownerHasFocus = [] {
+            const ui::Window* open = ui::findWindow(QStringLiteral("Configure"));
+            return open && open->control(ConfigureOwnerEntry).hasFocus();
+        };
+        if (press == Press::Mnemonic) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        } else if (press == Press::Click) {
+            QTest::mouseClick(finish, Qt::LeftButton);
+        } else {
+            QTest::mousePress(finish, Qt::LeftButton);
+            QTRY_VERIFY(ownerHasFocus());
+            QTest::mouseRelease(finish, Qt::LeftButton);
+        }
+        QTRY_VERIFY(ownerHasFocus());
+        QCOMPARE(companies().front().razon, QStringLiteral("Bodega La Esquina"));
+        // Pressed again, the button saves what the entries hold now.
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(companies().front().razon, QStringLiteral("Ferretería El Tornillo"));
+        QCOMPARE(companies().front().nombre, QStringLiteral("Ana Pérez"));
     }
 
     // Prompts that share a letter take turns too: "&Razón Social:" and "&RIF".

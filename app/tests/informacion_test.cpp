@@ -3,6 +3,7 @@
 #include "app/informacion.h"
 #include "app/text_file.h"
 #include "app_fixture.h"
+#include "profile/folders.h"
 #include "ui/list_control.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
@@ -123,6 +124,38 @@ private slots:
         for (int list : {LicenceList, UpgradeList, UsageList})
             QVERIFY(window.control(list).enabled());
         closeViewer(window, task);
+    }
+
+    // The user enlarges the viewer: the text grows with it and shows more lines, "&Cerrar" keeps
+    // its corner, and the viewer reopens at that size.
+    void aResizedViewerGrowsItsTextAndReopensAtThatSize() {
+        AppEnvironment environment;
+        writeAllDocuments();
+        writeDocument(licenceFileName, numberedLines(300));
+        TaskId task = 0;
+        ui::Window* window = &openViewer(task);
+        QVERIFY(loadingDone());
+        QWidget* list = window->control(LicenceList).widget();
+        QWidget* close = window->control(InformacionCloseButton).widget();
+        const QSize listBefore = list->size();
+        const QPoint closeBefore = close->pos();
+        const int rowsBefore = window->list(LicenceList).rowCount();
+        const QSize growth(120, 90);
+        QWidget* frame = window->frameWidget();
+        frame->resize(frame->size() + growth);
+        QTRY_COMPARE(list->size(), listBefore + growth);
+        QCOMPARE(close->pos(), closeBefore + QPoint(growth.width(), growth.height()));
+        QTRY_VERIFY(window->list(LicenceList).rowCount() > rowsBefore);
+        const ui::DialogRect enlarged = window->placement().normal;
+        closeViewer(*window, task);
+        const ProfileFile profile = programProfile();
+        QCOMPARE(profile.read(u"Informacion", u"Width").toInt(), enlarged.width);
+        QCOMPARE(profile.read(u"Informacion", u"Height").toInt(), enlarged.height);
+        QVERIFY(enlarged.width > 400 && enlarged.height > 238);
+        window = &openViewer(task);
+        QTRY_COMPARE(window->placement().normal, enlarged);
+        QVERIFY(loadingDone());
+        closeViewer(*window, task);
     }
 
     void aFileOverTwentyThousandBytesLoadsOverSeveralTimerSteps() {

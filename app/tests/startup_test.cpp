@@ -429,6 +429,22 @@ private slots:
         QVERIFY(closeProgram(program));
     }
 
+    // Qt's own dialogs speak Spanish once the program is prepared; the frame's menus keep the
+    // English texts they were given.
+    void qtsOwnTextsAreSpanishAndTheMenusKeepTheirs() {
+        AppEnvironment environment;
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Sí"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QVERIFY(frameAction(QStringLiteral("P&rint Setup...")));
+        QVERIFY(frameAction(QStringLiteral("&Cascade")));
+        QVERIFY(closeProgram(program));
+    }
+
     void theHelpItemsOpenTheProgramsGuide() {
         AppEnvironment environment;
         const TaskId program = startProgram();

@@ -110,8 +110,9 @@ public:
     void removeAlertKey(int key);
     bool alerts(int key) const;
 
-    // For the window machinery: the user left the control for another one of its window.
-    virtual void left() {}
+    // For the window machinery: the user left the control for another one of its window; false
+    // when the entry refused what was typed (Rejected is raised).
+    virtual bool left() { return true; }
     // The widget that takes the keyboard focus for it.
     virtual QWidget* focusWidget() const { return widget(); }
 

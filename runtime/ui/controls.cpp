@@ -378,9 +378,10 @@ public:
         window_.post(EventKind::Accepted, layout_.number);
         return true;
     }
-    void left() override {
+    bool left() override {
         if (edit_ && edit_->isModified() && !readOnly_)
-            accept();
+            return accept();
+        return true;
     }
 
 private:
@@ -444,8 +445,10 @@ public:
         button->setText(layout.text);
         button->setAutoDefault(false);
         button->setIcon(resolveIcon(layout.icon));
-        QObject::connect(button, &QPushButton::clicked, button,
-                         [this] { window_.post(EventKind::Accepted, layout_.number); });
+        QObject::connect(button, &QPushButton::clicked, button, [this] {
+            if (window_.takesClick(*this))
+                window_.post(EventKind::Accepted, layout_.number);
+        });
     }
 };
 
@@ -623,13 +626,14 @@ public:
         return true;
     }
     // The text typed is taken first (brought into the range), so Accepted comes with its value.
-    void left() override {
+    bool left() override {
         if (box_)
             box_->interpretText();
         if (!changed_)
-            return;
+            return true;
         changed_ = false;
         window_.post(EventKind::Accepted, layout_.number);
+        return true;
     }
 
 private:
@@ -666,9 +670,10 @@ public:
         window_.post(EventKind::Accepted, layout_.number);
         return true;
     }
-    void left() override {
+    bool left() override {
         if (edit_ && edit_->document()->isModified())
             accept();
+        return true;
     }
 
 private:

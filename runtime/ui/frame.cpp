@@ -7,7 +7,11 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace orv::ui {
 namespace {
@@ -99,6 +103,19 @@ void reportTaskFailuresInMessageBoxes() {
         box->setWindowModality(Qt::NonModal);
         box->show();
     });
+}
+
+QRect keptInside(const QRect& rect, const QRect& bounds) {
+    QRect kept = rect;
+    kept.moveLeft(std::max(bounds.left(), std::min(rect.left(), bounds.right() - rect.width() + 1)));
+    kept.moveTop(std::max(bounds.top(), std::min(rect.top(), bounds.bottom() - rect.height() + 1)));
+    return kept;
+}
+
+QRect visibleArea(const QWidget& frame) {
+    const QScreen* screen = frame.screen();
+    const QRect inside = frame.geometry();
+    return screen ? inside.intersected(screen->availableGeometry()) : inside;
 }
 
 QString platformFontFamily(const QString& layoutFamily) {

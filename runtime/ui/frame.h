@@ -2,12 +2,14 @@
 // What the application frame gives the window layer, and the layer's process-wide hooks.
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 
 class QMdiArea;
 class QStatusBar;
+class QWidget;
 
 namespace orv::ui {
 
@@ -35,6 +37,12 @@ void showHelpTopic(const QString& topic);
 // Reports what escapes a task in a message box captioned "Program Error" (for the running
 // program; without it failures go to the Qt log only).
 void reportTaskFailuresInMessageBoxes();
+
+// `rect` moved (not resized) the least it takes to lie inside `bounds`; a rect larger than
+// `bounds` keeps to its top-left corner, so its title bar stays within reach.
+QRect keptInside(const QRect& rect, const QRect& bounds);
+// Where a window `frame` opens is seen: its inside on the screen, as far as the screen shows it.
+QRect visibleArea(const QWidget& frame);
 
 // The platform font shown for a layout's font name.
 QString platformFontFamily(const QString& layoutFamily);

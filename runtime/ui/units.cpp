@@ -17,9 +17,9 @@ int scaled(int value, int numerator, int denominator) {
 
 DialogUnits::DialogUnits(const QFont& font) {
     QFontMetrics metrics(font);
-    int alphabet =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseWidth_ = std::max(1, (alphabet / 26 + 1) / 2);
+    const QString widest = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    const int advance = metrics.horizontalAdvance(widest);
+    baseWidth_ = std::max(1, static_cast<int>((advance + widest.size() - 1) / widest.size()));
     baseHeight_ = std::max(1, metrics.height());
 }
 

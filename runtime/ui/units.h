@@ -1,8 +1,11 @@
 #pragma once
 // Dialog units: the unit of every position and size in window layouts, and of the window
-// placement kept in the profile. A horizontal unit is a quarter of the font's average character
-// width (the advance of "A".."Z" and "a".."z" divided by 52, rounded), a vertical unit an eighth
-// of its line height; so a layout keeps its proportions to its text whatever font it is shown in.
+// placement kept in the profile. A horizontal unit is a quarter of the average width of the
+// characters fields hold at their widest, capitals and digits (the advance of "A".."Z" and
+// "0".."9" divided by 36, rounded up), so that a field of n characters fits the 4n units (and the
+// few more for its frame) it was designed with, as it did where the layouts were drawn; a
+// vertical unit is an eighth of the line height. A layout keeps its proportions to its text
+// whatever font it is shown in.
 
 #include <QFont>
 #include <QPoint>

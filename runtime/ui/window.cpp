@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +108,7 @@ protected:
         Control& control = *found->second;
         switch (event->type()) {
         case QEvent::FocusIn:
+            window_.focusArrived(control);
             window_.controlFocused(control);
             return false;
         case QEvent::FocusOut:
@@ -141,7 +143,8 @@ private:
         QWidget* client = window_.clientWidget();
         if (!next || !client || !client->isAncestorOf(next) || control.widget()->isAncestorOf(next))
             return;
-        control.left();
+        if (!control.left())
+            window_.refusedLeaving(next);
     }
 
     Window& window_;
@@ -378,6 +381,7 @@ void Window::open() {
     stack.push_back(this);
     post(EventKind::Opened);
     showFrame(activeFrame(documentArea()));
+    keepInside();
     activate();
     if (caller)
         caller->setDisabledForCallee(true);
@@ -671,6 +675,30 @@ bool Window::alerts(int key) const {
     return std::find(alertKeys_.begin(), alertKeys_.end(), key) != alertKeys_.end();
 }
 
+// A button whose press took the focus from an entry that refused its text is not pressed: the
+// refused entry gets the focus back (Rejected) and nothing the button does happens. The press
+// is the focus arriving at the button right after the refusal; the button's click that follows
+// it (at once for a mnemonic, at the mouse's release for a click) is the one dropped.
+void Window::refusedLeaving(QWidget* next) {
+    refusalFor_ = next;
+}
+
+void Window::focusArrived(Control& control) {
+    QWidget* arrived = control.focusWidget();
+    if (refusalFor_ && refusalFor_ == arrived)
+        refusedPress_ = arrived;
+    else if (refusedPress_ == arrived)
+        refusedPress_ = nullptr;
+    refusalFor_ = nullptr;
+}
+
+bool Window::takesClick(const Control& button) {
+    if (!refusedPress_ || refusedPress_ != button.focusWidget())
+        return true;
+    refusedPress_ = nullptr;
+    return false;
+}
+
 void Window::controlFocused(Control& control) {
     if (lastFocused_ == control.number())
         return;
@@ -829,14 +857,51 @@ void Window::clientResized() {
 void Window::frameMoved() {
     if (!frame_ || frame_->isMaximized() || frame_->isMinimized())
         return;
-    normal_ = QRect(frame_->pos(), client_->size());
+    normal_ = QRect(position(), client_->size());
+}
+
+// A child window's frame is the document area's, drawn by the program; a window of its own is
+// framed by the window manager, whose decorations are not known until it has put them on, so
+// its position is that of its inside.
+QPoint Window::position() const {
+    return frame_->isWindow() ? frame_->geometry().topLeft() : frame_->pos();
+}
+
+void Window::moveTo(const QPoint& at) {
+    if (frame_->isWindow())
+        frame_->setGeometry(QRect(at, frame_->size()));
+    else
+        frame_->move(at);
+}
+
+// Every window opens where it is seen: a child window inside the part of the document area the
+// screen shows, a window of its own inside the screen.
+void Window::keepInside() {
+    if (frame_->isMaximized() || frame_->isMinimized())
+        return;
+    const QScreen* screen = frame_->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        QWidget* viewport = sub->parentWidget();
+        if (!viewport)
+            return;
+        QRect bounds = viewport->rect();
+        if (available.isValid())
+            bounds &= QRect(viewport->mapFromGlobal(available.topLeft()), available.size());
+        sub->move(keptInside(sub->geometry(), bounds).topLeft());
+        return;
+    }
+    if (!frame_->isWindow() || !available.isValid())
+        return;
+    const QRect framed = frame_->frameGeometry();
+    moveTo(position() + keptInside(framed, available).topLeft() - framed.topLeft());
 }
 
 Placement Window::placement() const {
     if (!isOpen())
         return {};
     bool special = frame_->isMaximized() || frame_->isMinimized();
-    QRect normal = special && normal_.isValid() ? normal_ : QRect(frame_->pos(), client_->size());
+    QRect normal = special && normal_.isValid() ? normal_ : QRect(position(), client_->size());
     return {.normal = units_->toUnits(normal),
             .maximised = frame_->isMaximized(),
             .minimised = frame_->isMinimized()};
@@ -848,12 +913,13 @@ void Window::setPlacement(const Placement& placement) {
     QRect normal = units_->toPixels(placement.normal);
     if (frame_->isMaximized() || frame_->isMinimized())
         frame_->showNormal();
-    frame_->move(normal.topLeft());
+    moveTo(normal.topLeft());
     if (resizable() && normal.width() > 0 && normal.height() > 0) {
         QSize decorations = frame_->size() - client_->size();
         frame_->resize(normal.size().expandedTo(client_->minimumSize()) + decorations);
     }
-    normal_ = QRect(frame_->pos(), client_->size());
+    keepInside();
+    normal_ = QRect(position(), client_->size());
     if (placement.maximised)
         frame_->showMaximized();
     else if (placement.minimised)

@@ -26,6 +26,10 @@
 // button or closes the window. With the form key translation on (setFormKeys), Enter acts as Tab and Escape
 // as Shift+Tab on the controls numbered below the first button, and Enter on a button presses that button
 // (its key is then CtrlEnterKey); translation happens before alerted keys are looked up.
+//
+// Leaving an entry completes it (Accepted, or Rejected when its picture refuses the text). A
+// button whose press took the focus from an entry that refused its text (a click, its mnemonic)
+// raises nothing: the refused entry gets the focus back and the button's action does not happen.
 
 #include "tasks/task_context.h"
 #include "ui/control.h"
@@ -33,6 +37,7 @@
 #include "ui/layout.h"
 #include "ui/list_control.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -57,8 +62,9 @@ class FrameFilter;
 class WindowKeyFilter;
 
 // A window's place on the screen in dialog units of its own font: position of its frame within
-// the frame's document area (or the screen), size of its client area. When maximised or
-// minimised, `normal` is the place it returns to.
+// the frame's document area (of its inside on the screen for a window of its own, which the
+// window manager frames), size of its client area. When maximised or minimised, `normal` is the
+// place it returns to.
 struct Placement {
     DialogRect normal;
     bool maximised = false;
@@ -158,6 +164,9 @@ public:
 
     // For the window machinery (ui/window.cpp, ui/controls.cpp): not for procedures.
     void controlFocused(Control& control);
+    void refusedLeaving(QWidget* next);
+    void focusArrived(Control& control);
+    bool takesClick(const Control& button);
     bool handleKey(Control* control, int key, const QString& text);
     bool claimsKey(const Control* control, int key) const;
     bool isDisabledForCallee() const { return disabledForCallee_; }
@@ -173,6 +182,9 @@ private:
     void addControl(const ControlLayout& controlLayout);
     void place(Control& control);
     void layOutAnchored();
+    QPoint position() const;
+    void moveTo(const QPoint& at);
+    void keepInside();
     QSize growth(int container) const;
     void linkPrompts();
     void buildStatusBar();
@@ -200,6 +212,8 @@ private:
     QPointer<QWidget> client_;
     QPointer<QWidget> frame_;
     QPointer<QTimer> timer_;
+    QPointer<QWidget> refusalFor_;   // where the focus went from an entry that refused its text
+    QPointer<QWidget> refusedPress_; // the button that focus reached: its click is not taken
     std::unique_ptr<ControlFilter> filter_;
     std::unique_ptr<FrameFilter> frameFilter_;
     std::unique_ptr<WindowKeyFilter> keyFilter_;
