@@ -134,7 +134,7 @@ private slots:
         writeDocument(licenceFileName, numberedLines(300));
         TaskId task = 0;
         ui::Window* window = &openViewer(task);
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(*window));
         QWidget* list = window->control(LicenceList).widget();
         QWidget* close = window->control(InformacionCloseButton).widget();
         const QSize listBefore = list->size();
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(enlarged.width > 400 && enlarged.height > 238);
         window = &openViewer(task);
         QTRY_COMPARE(window->placement().normal, enlarged);
-        QVERIFY(loadingDone());
+        QVERIFY(loadingDone(*window));
         closeViewer(*window, task);
     }
 
