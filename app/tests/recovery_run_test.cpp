@@ -1,0 +1,199 @@
+// The recovery of the start-up through the real program: `quelta` started as a shop starts it, on
+// an X server of the test's own, its messages answered with key presses as a user answers them.
+
+#include "app_fixture.h"
+#include "data/lineas.h"
+#include "profile/folders.h"
+#include "store/store.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace orv::app::test {
+namespace {
+
+// Xvfb on a display number it picks itself.
+class XServer {
+public:
+    XServer() {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        server_.start();
+        if (server_.waitForStarted() && server_.waitForReadyRead(30000))
+            display_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine().trimmed());
+    }
+    ~XServer() {
+        server_.kill();
+        server_.waitForFinished();
+    }
+    QString display() const { return display_; }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+class Program {
+public:
+    Program(const XServer& x, const QString& currentFolder) : display_(x.display()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(currentFolder);
+        process_.setProgram(QStringLiteral(QUELTA_PATH));
+        process_.start();
+    }
+    ~Program() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    bool endedWith(int code) { return process_.waitForFinished(30000) && process_.exitCode() == code; }
+
+    // The id of the shown window with exactly this title; empty when there is none.
+    QString window(const QString& title) const {
+        const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), u'^' + title + u'$'});
+        return found.section(u'\n', 0, 0);
+    }
+    // Waits until the window shows or the program ends.
+    QString awaitWindow(const QString& title) const {
+        QString id;
+        for (QDeadlineTimer limit(60000); id.isEmpty() && running() && !limit.hasExpired();)
+            id = window(title);
+        return id;
+    }
+    // "E&xit" of the frame's "&File" menu, once the frame shows.
+    void exitThroughTheFrame() const {
+        const QString frame = awaitWindow(QStringLiteral("Orvanel Punto de Venta"));
+        if (frame.isEmpty())
+            return;
+        press(frame, QStringLiteral("alt+f x"));
+    }
+    // `keys`: xdotool's key names, separated by blanks, pressed one after the other.
+    void press(const QString& windowId, const QString& keys) const {
+        xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId,
+                            QStringLiteral("key"), QStringLiteral("--clearmodifiers")} +
+                keys.split(u' '));
+    }
+
+private:
+    QString xdotool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished();
+        return QString::fromLatin1(tool.readAllStandardOutput().trimmed());
+    }
+
+    QString display_;
+    mutable QProcess process_;
+};
+
+void runSql(const QString& database, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(database).constData(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A data folder whose `lineas` holds one line.
+void makeLineas(const AppEnvironment& environment) {
+    environment.nameFilesAsStartUpDoes();
+    addRecord(data::lineasFile, [] { data::LIN.LINEA = "VIVERES"; });
+}
+
+QString lineasName() {
+    return store::fileName(data::lineasFile);
+}
+
+// The crash marker of the program `quelta` (the test's own executable has another name).
+void setMarker(const QString& value) {
+    systemProfile().write(u"quelta", u"BadFile", value);
+}
+QString marker() {
+    return systemProfile().read(u"quelta", u"BadFile");
+}
+
+// The frame placement is saved by the frame's own exit step: written only when the run went on
+// to the frame and ended through it.
+bool frameEndedItself() {
+    return !programProfile().read(u"Main", u"XPosit").isEmpty();
+}
+
+} // namespace
+
+class RecoveryRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(!x_.display().isEmpty(), "Xvfb did not start"); }
+
+    void crashWarningYesHandsTheFileToTheRepairTool() {
+        AppEnvironment environment;
+        makeLineas(environment);
+        setMarker(lineasName());
+        Program program(x_, environment.currentFolder());
+        const QString warning = program.awaitWindow(QStringLiteral("Warning"));
+        QVERIFY(!warning.isEmpty());
+        program.press(warning, QStringLiteral("y"));
+        const QString notice = program.awaitWindow(QStringLiteral("Information"));
+        QVERIFY2(!notice.isEmpty(), "W2 was not shown");
+        program.press(notice, QStringLiteral("Return"));
+        // Every record file is a table of the one database: the Fix action asks first (F0).
+        const QString multiTable = program.awaitWindow(QStringLiteral("Warning"));
+        QVERIFY2(!multiTable.isEmpty(), "F0 was not shown");
+        program.press(multiTable, QStringLiteral("y"));
+        QVERIFY(program.endedWith(0));
+        QCOMPARE(marker(), QString());
+        QVERIFY2(QFileInfo::exists(QDir(environment.dataDirectory()).filePath(QStringLiteral("orvanel.dbe"))),
+                 "no example file was made for the repair");
+    }
+
+    void crashWarningNoGoesOnWithTheStartUp() {
+        AppEnvironment environment;
+        makeLineas(environment);
+        setMarker(lineasName());
+        Program program(x_, environment.currentFolder());
+        const QString warning = program.awaitWindow(QStringLiteral("Warning"));
+        QVERIFY(!warning.isEmpty());
+        program.press(warning, QStringLiteral("n"));
+        program.exitThroughTheFrame();
+        QVERIFY(program.endedWith(0));
+        QVERIFY2(frameEndedItself(), "the run did not go on to the frame");
+        QCOMPARE(marker(), QString());
+    }
+
+    void invalidKeyYesRebuildsAndGoesOn() {
+        AppEnvironment environment;
+        makeLineas(environment);
+        runSql(store::splitRecordFileName(lineasName()).databasePath, "DROP INDEX lineas_LINKEY");
+        Program program(x_, environment.currentFolder());
+        const QString invalidKey = program.awaitWindow(QStringLiteral("Invalid Key"));
+        QVERIFY(!invalidKey.isEmpty());
+        program.press(invalidKey, QStringLiteral("y"));
+        program.exitThroughTheFrame();
+        QVERIFY(program.endedWith(0));
+        QVERIFY2(frameEndedItself(), "the run did not go on to the frame");
+        QCOMPARE(store::open(data::lineasFile), store::ErrorCode::None);
+        store::close(data::lineasFile);
+    }
+
+private:
+    XServer x_;
+};
+
+} // namespace orv::app::test
+
+QTEST_MAIN(orv::app::test::RecoveryRunTest)
+#include "recovery_run_test.moc"
