@@ -30,6 +30,10 @@ void writeSummary(const QString& database, const QString& text) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const orv::dbfix::ParsedCommandLine parsed = orv::dbfix::parseCommandLine(application.arguments().mid(1));
+    if (parsed.help) {
+        write(stdout, orv::dbfix::usageText());
+        return orv::dbfix::Repaired;
+    }
     if (!parsed.request) {
         write(stderr, QStringLiteral("dbfix: ") + parsed.error + u'\n' + orv::dbfix::usageText());
         return orv::dbfix::BadCommandLine;

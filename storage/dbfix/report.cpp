@@ -4,21 +4,31 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace orv::dbfix {
 namespace {
 
-QString rangeText(const UnreadableRange& range) {
-    if (range.from == noPosition && range.upTo == lastPosition)
-        return QStringLiteral("no record could be read");
-    if (range.upTo == lastPosition)
-        return QStringLiteral("the records from position %1 on could not be read").arg(range.from);
-    if (range.from == noPosition)
-        return QStringLiteral("the records up to position %1 could not be read").arg(range.upTo);
-    if (range.upTo == range.from)
-        return QStringLiteral("the record at position %1 could not be read").arg(range.from);
-    return QStringLiteral("the records at positions %1 to %2 could not be read")
-        .arg(range.from)
-        .arg(range.upTo);
+QString records(std::int64_t count);
+
+// Positions as the report shows them: the damaged file's record positions count from 1.
+QString lostText(const LostPositions& lost) {
+    const bool fromStart = lost.after < 1;
+    const bool toEnd = lost.upTo == std::numeric_limits<std::int64_t>::max();
+    QString text;
+    if (fromStart && toEnd)
+        text = QStringLiteral("the records could not be read");
+    else if (toEnd)
+        text = QStringLiteral("the records after position %1 could not be read").arg(lost.after);
+    else if (fromStart)
+        text = QStringLiteral("the records up to position %1 could not be read").arg(lost.upTo);
+    else if (lost.upTo == lost.after + 1)
+        text = QStringLiteral("the record at position %1 could not be read").arg(lost.upTo);
+    else
+        text = QStringLiteral("the records at positions %1 to %2 could not be read").arg(lost.after + 1).arg(lost.upTo);
+    if (lost.found > 0)
+        text += QStringLiteral(" (%1 of them found on other pages)").arg(records(lost.found));
+    return text;
 }
 
 QString records(std::int64_t count) {
@@ -31,8 +41,8 @@ QString tableLine(const TableReport& table) {
         parts.push_back(records(table.damaged) + QStringLiteral(" damaged, left out"));
     if (table.duplicates > 0)
         parts.push_back(records(table.duplicates) + QStringLiteral(" left out for repeating a unique key"));
-    for (const UnreadableRange& range : table.unreadable)
-        parts.push_back(rangeText(range));
+    for (const LostPositions& lost : table.lost)
+        parts.push_back(lostText(lost));
     if (!table.failure.isEmpty())
         parts.push_back(table.failure);
     return QStringLiteral("  ") + table.label + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
