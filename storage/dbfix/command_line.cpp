@@ -41,6 +41,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             request.waitSeconds = argument.mid(3).toInt(&number);
             if (!number || request.waitSeconds < 0)
                 return failure(QStringLiteral("the wait must be a number of seconds: ") + argument);
+        } else if (argument.compare(u"/Q", Qt::CaseInsensitive) == 0) {
+            request.withoutWindow = true;
         } else if (isOption(argument, u"/Y:")) {
             request.confirmedName = argument.mid(3);
         } else if (request.database.isEmpty() && !argument.isEmpty()) {
@@ -60,7 +62,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
 
 QString usageText() {
     return QStringLiteral(
-        "usage: dbfix <database> [/E:<example file>] [/K] [/W:<seconds>] [/Y:<file name>]\n"
+        "usage: dbfix <database> [/E:<example file>] [/K] [/W:<seconds>] [/Y:<file name>] [/Q]\n"
         "       dbfix --help\n"
         "\n"
         "Salvages every readable record of a damaged database of the point-of-sale program into a\n"
@@ -75,6 +77,8 @@ QString usageText() {
         "                (default 600)\n"
         "  /Y:<name>     repair a file not named orvanel.db, or another program's database: the\n"
         "                file's name without its folder, as a confirmation\n"
+        "  /Q            no window: report on the standard output only (the window shows what\n"
+        "                the repair waits for, lets it be cancelled, and shows the summary)\n"
         "\n"
         "Each argument is taken whole: a path with blanks is one argument. The summary is written\n"
         "to <database>.dbfix.txt.\n");

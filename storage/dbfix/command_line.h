@@ -13,6 +13,7 @@
 //   /W:<seconds>  how long to wait for every program and station to close the database
 //   /Y:<name>     the database's file name, confirming the repair of a file that is not named as
 //                 the data file or is another program's database
+//   /Q            no window: the report goes to the standard output only
 //   --help, -h, /?  the usage text
 
 #include <QString>
@@ -29,6 +30,7 @@ struct RepairRequest {
     QString example;
     int waitSeconds = defaultWaitSeconds;
     QString confirmedName;
+    bool withoutWindow = false;
 };
 
 struct ParsedCommandLine {

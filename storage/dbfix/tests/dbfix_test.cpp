@@ -5,15 +5,19 @@
 #include "data/files.h"
 #include "data/inventar.h"
 #include "data/lineas.h"
+#include "storage/dbfix/repair.h"
+#include "storage/dbfix/repair_window.h"
 #include "store/store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -219,7 +223,7 @@ class DbfixTest : public QObject {
     }
 
     QStringList standardArguments() const {
-        return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K")};
+        return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K"), QStringLiteral("/Q")};
     }
 
     // The products whose records lie on the given leaf pages of `inventar`.
@@ -473,7 +477,7 @@ private slots:
         text.close();
         const QString inFolder = QDir(folder).filePath(QStringLiteral("orvanel.db"));
 
-        const Run run = runDbfix({inFolder, QStringLiteral("/E:") + example_, QStringLiteral("/K")});
+        const Run run = runDbfix({inFolder, QStringLiteral("/E:") + example_, QStringLiteral("/K"), QStringLiteral("/Q")});
 
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains(inFolder + QStringLiteral(" does not exist")), qPrintable(run.err));
@@ -486,13 +490,37 @@ private slots:
         overwrite(other, 2, 4096, 0, 12);
         const QByteArray before = contents(other);
 
-        const Run refused = runDbfix({other, QStringLiteral("/E:") + example_});
+        const Run refused = runDbfix({other, QStringLiteral("/E:") + example_, QStringLiteral("/Q")});
         QCOMPARE(refused.exitCode, 7);
         QVERIFY2(refused.err.contains(QStringLiteral("/Y:ventas.db")), qPrintable(refused.err));
         QCOMPARE(contents(other), before);
 
-        const Run confirmed = runDbfix({other, QStringLiteral("/E:") + example_, QStringLiteral("/Y:ventas.db")});
+        const Run confirmed = runDbfix({other, QStringLiteral("/E:") + example_, QStringLiteral("/Y:ventas.db"), QStringLiteral("/Q")});
         QVERIFY2(confirmed.exitCode == 0 || confirmed.exitCode == 1, qPrintable(confirmed.err));
+    }
+
+    // The window says what the repair waits for, and its button gives the wait up: nothing changes.
+    void theWaitCanBeCancelled() {
+        nameFiles(database_);
+        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}), ErrorCode::None);
+        const QByteArray before = contents(database_);
+        RepairRequest request{.database = database_, .example = example_};
+        std::optional<RepairReport> report;
+        RepairWindow window(request, [&report](const RepairReport& r) { report = r; });
+        window.show();
+        window.start();
+
+        QTRY_VERIFY(window.statusText().contains(QStringLiteral("the file lineas is open")));
+        QVERIFY(!report);
+        QTest::mouseClick(window.button(), Qt::LeftButton);
+        QTRY_VERIFY(report.has_value());
+
+        store::close(data::lineasFile);
+        QCOMPARE(report->exitCode, Cancelled);
+        QVERIFY2(window.summaryText().contains(QStringLiteral("cancelled")), qPrintable(window.summaryText()));
+        QCOMPARE(window.button()->text(), QStringLiteral("&Close"));
+        QCOMPARE(contents(database_), before);
+        QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
     }
 
     void helpShowsTheUsage() {
@@ -508,7 +536,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << 2;
         QTest::newRow("a wait that is no number")
             << QStringList{QStringLiteral("x.db"), QStringLiteral("/W:pronto")} << 2;
-        QTest::newRow("no such database") << QStringList{QStringLiteral("/nowhere/orvanel.db")} << 3;
+        QTest::newRow("no such database") << QStringList{QStringLiteral("/nowhere/orvanel.db"), QStringLiteral("/Q")} << 3;
     }
 
     void badCommandLines() {
@@ -522,5 +550,5 @@ private slots:
 
 } // namespace orv::dbfix::test
 
-QTEST_GUILESS_MAIN(orv::dbfix::test::DbfixTest)
+QTEST_MAIN(orv::dbfix::test::DbfixTest)
 #include "dbfix_test.moc"

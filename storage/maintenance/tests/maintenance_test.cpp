@@ -230,6 +230,17 @@ class MaintenanceTest : public QObject {
         setRepairToolPath(script);
     }
 
+    // The real repair tool without its window (it would wait for a user to close it).
+    void installRealToolWithoutWindow() {
+        const QString script = current_->filePath(QStringLiteral("dbfix-without-window"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nexec \"%1\" \"$@\" /Q\n").arg(QStringLiteral(DBFIX_PATH)).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setRepairToolPath(script);
+    }
+
     TaskId startUtility() { return startTask(utility, &ArreglarArchivos); }
 
 private slots:
@@ -526,7 +537,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
         file.write(QByteArray(12, '\xA5'));
         file.close();
-        setRepairToolPath(QStringLiteral(DBFIX_PATH));
+        installRealToolWithoutWindow();
         startUtility();
         QVERIFY(testing::waitForWindow(utility));
         highlight(inventarRow);
