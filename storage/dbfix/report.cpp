@@ -9,31 +9,32 @@
 namespace orv::dbfix {
 namespace {
 
-QString records(std::int64_t count);
-
-// Positions as the report shows them: the damaged file's record positions count from 1.
-QString lostText(const LostPositions& lost) {
-    const bool fromStart = lost.after < 1;
-    const bool toEnd = lost.upTo == std::numeric_limits<std::int64_t>::max();
-    QString text;
-    if (fromStart && toEnd)
-        text = QStringLiteral("the records could not be read");
-    else if (toEnd)
-        text = QStringLiteral("the records after position %1 could not be read").arg(lost.after);
-    else if (fromStart)
-        text = QStringLiteral("the records up to position %1 could not be read").arg(lost.upTo);
-    else if (lost.upTo == lost.after + 1)
-        text = QStringLiteral("the record at position %1 could not be read").arg(lost.upTo);
-    else
-        text = QStringLiteral("the records at positions %1 to %2 could not be read").arg(lost.after + 1).arg(lost.upTo);
-    if (lost.found > 0)
-        text += QStringLiteral(" (%1 of them found on other pages)").arg(records(lost.found));
-    return text;
-}
-
 QString records(std::int64_t count) {
     return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
 }
+
+// The positions a loss covers, as the report shows them: the record positions count from 1.
+QString positionsText(const LostPositions& lost) {
+    const bool fromStart = lost.after < 1;
+    const bool toEnd = lost.upTo == std::numeric_limits<std::int64_t>::max();
+    if (fromStart && toEnd)
+        return QStringLiteral("every position");
+    if (toEnd)
+        return QStringLiteral("the positions after %1").arg(lost.after);
+    if (fromStart)
+        return QStringLiteral("the positions up to %1").arg(lost.upTo);
+    if (lost.upTo == lost.after + 1)
+        return QStringLiteral("position %1").arg(lost.upTo);
+    return QStringLiteral("positions %1 to %2").arg(lost.after + 1).arg(lost.upTo);
+}
+
+QString lostText(const LostPositions& lost) {
+    if (lost.found == 0)
+        return QStringLiteral("the records at ") + positionsText(lost) + QStringLiteral(" could not be read");
+    return QStringLiteral("the table's pages for ") + positionsText(lost) +
+           QStringLiteral(" could not be read; %1 found elsewhere in the file").arg(records(lost.found));
+}
+
 
 QString tableLine(const TableReport& table) {
     QStringList parts{records(table.saved) + QStringLiteral(" saved")};

@@ -92,7 +92,8 @@ public:
         pageSize_ = (byte(16) << 8) | byte(17);
         if (pageSize_ == 1)
             pageSize_ = 65536;
-        walk(rootPage(database, table));
+        root_ = rootPage(database, table);
+        walk(root_);
     }
 
     struct Cell {
@@ -110,6 +111,7 @@ public:
         return out;
     }
     int pageSize() const { return pageSize_; }
+    int root() const { return root_; }
 
 private:
     static int rootPage(const QString& database, const QString& table) {
@@ -164,6 +166,7 @@ private:
 
     QByteArray bytes_;
     int pageSize_ = 4096;
+    int root_ = 0;
     std::map<int, std::vector<Cell>> leaves_;
 };
 
@@ -381,6 +384,7 @@ private slots:
         QTest::newRow("cut off in the middle of a table") << "middle";
         QTest::newRow("SQLite written XQLite in the header") << "header";
         QTest::newRow("the stated page size damaged") << "page size";
+        QTest::newRow("the root of the products' tree damaged") << "root";
     }
 
     void damagedFiles() {
@@ -397,9 +401,12 @@ private slots:
                         products.pageSize());
         else if (damage == QLatin1String("header"))
             file.write("X");
-        else if (file.seek(16))
+        else if (damage == QLatin1String("root") && file.seek(static_cast<qint64>(products.root() - 1) * products.pageSize()))
+            file.write(QByteArray(12, '\xA5'));
+        else if (damage == QLatin1String("page size") && file.seek(16))
             file.write(QByteArray("\x00\x07", 2));
         file.close();
+        QVERIFY(damage != QLatin1String("root") || products.leaves().size() > 1);
         const int pagesLeft = static_cast<int>(QFileInfo(database_).size() / products.pageSize());
         const std::set<int> readableProducts = productsOn(products, products.leavesUpTo(pagesLeft));
         const std::set<int> readableLines = productsOn(lines, lines.leavesUpTo(pagesLeft));
@@ -460,7 +467,7 @@ private slots:
         const Run run = runDbfix(standardArguments());
 
         QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
-        QVERIFY2(run.out.contains(QStringLiteral("lineas: 0 records saved; the records could not be read")),
+        QVERIFY2(run.out.contains(QStringLiteral("lineas: 0 records saved; the records at every position could not be read")),
                  qPrintable(run.out));
         QVERIFY(!run.out.contains(QStringLiteral("-9223372036854775808")));
     }
