@@ -200,12 +200,12 @@ private:
         if (row < 0)
             return true;
         int code = event.button() == Qt::RightButton ? MouseRight : MouseLeft;
-        return highlight(row, code);
+        return highlight(row, code, list_->table->columnAt(event.position().toPoint().x()) + 1);
     }
 
-    bool highlight(int row, int code) {
+    bool highlight(int row, int code, int column = 0) {
         list_->table->setCurrentCell(row, 0);
-        return post(EventKind::NewSelection, code);
+        return post(EventKind::NewSelection, code, column);
     }
 
     bool post(EventKind kind, int code, int value = 0) {

@@ -8,6 +8,7 @@
 #include "store/store.h"
 #include "tasks/task_runner.h"
 #include "ui/focus_highlight.h"
+#include "ui/keys.h"
 #include "ui/window.h"
 
 #include <optional>
@@ -36,6 +37,7 @@ const ui::WindowLayout& maintenanceLayout() {
             {.number = FileListControl,
              .kind = ui::ControlKind::List,
              .at = {6, 6, 356, 194},
+             .tip = QStringLiteral("Tag or untag a file: Space, a click on its tag or a double click"),
              .format = maintenanceListFormat(),
              .anchors = ui::AnchorAll},
             button(MarkAllButton, 6, "Selecciona &Todos", "Tag all the files", "ADD.ICO"),
@@ -119,8 +121,12 @@ bool moveToEnd(ui::ListControl& list, const ui::Event& event) {
     }
 }
 
+// The space bar, a click on the mark's column or a double click on a row.
 bool marksRow(const ui::Event& event) {
-    return event.is(ui::EventKind::AlertKey, FileListControl) && event.text == QLatin1String(" ");
+    if (event.is(ui::EventKind::NewSelection, FileListControl))
+        return event.key == ui::MouseLeft && event.value == 1;
+    return event.is(ui::EventKind::AlertKey, FileListControl) &&
+           (event.text == QLatin1String(" ") || event.key == ui::MouseLeftDouble);
 }
 
 } // namespace
@@ -142,6 +148,7 @@ Proc ArreglarArchivos() {
     MaintenanceList rows = maintenanceRows();
     ui::Window window(QString::fromLatin1(procedureName), maintenanceLayout());
     ui::ListControl& list = window.list(FileListControl);
+    list.alertKey(ui::MouseLeftDouble);
     ui::FocusHighlight highlight;
     show(list, rows);
     window.open();

@@ -13,8 +13,8 @@
 //   programMustEnd() becomes true and every task is asked to close down. A start-up that called
 //   it tests programMustEnd() and ends the run instead of going on (opening files, the frame).
 //
-// Marking in the list: the space bar marks or unmarks the highlighted row; "Selecciona &Todos"
-// and "&Ninguno" mark and unmark all. An action works on the marked rows in list order, or on the
+// Marking in the list: the space bar, a click on the mark's column or a double click marks or
+// unmarks the row (the list's tip says so); "Selecciona &Todos" and "&Ninguno" mark and unmark all. An action works on the marked rows in list order, or on the
 // highlighted row when none is marked.
 
 #include "tasks/task.h"

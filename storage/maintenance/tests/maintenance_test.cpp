@@ -26,6 +26,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -160,6 +161,23 @@ void highlight(int row) {
         pressOnList(Qt::Key_Down);
     if (highlightedFile() != labelOfRow(row))
         throw std::runtime_error("the highlight is not where the keys took it");
+}
+
+// A mouse press (a double click when `twice`) on the cell of the list, once the utility has taken
+// every event it raised.
+void clickOnList(int row, int column, bool twice = false) {
+    auto* table = fileList().widget()->findChild<QTableWidget*>();
+    if (!table)
+        table = qobject_cast<QTableWidget*>(fileList().widget());
+    if (!table)
+        throw std::runtime_error("the list is no table");
+    const QPoint at = table->visualItemRect(table->item(row - 1, column - 1)).center();
+    // A double click's first press arrives as a click of its own (QTest's double click has none).
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (!testing::waitUntil([] { return !testing::waitForWindow(utility)->hasPendingEvent(); }))
+        throw std::runtime_error("the utility does not take its events");
 }
 
 void toggleMark(int row) {
@@ -350,6 +368,25 @@ private slots:
         QVERIFY(runAction(InfoButton));
         QCOMPARE(cell(inventarRow, columnRecords), QStringLiteral("?"));
         QCOMPARE(cell(inventarRow, columnPhysicalName), QStringLiteral("Error : 2"));
+    }
+
+    // A click on a row's mark marks or unmarks it, a double click anywhere on the row too; a click
+    // on another column only highlights the row.
+    void theMouseMarks() {
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        QVERIFY(!fileList().tip().isEmpty());
+
+        clickOnList(3, columnMark);
+        QVERIFY(!cell(3, columnMark).isEmpty());
+        clickOnList(4, columnRecords);
+        QCOMPARE(highlightedFile(), labelOfRow(4));
+        QVERIFY(cell(4, columnMark).isEmpty());
+        clickOnList(6, columnPhysicalName, true);
+        QVERIFY(!cell(6, columnMark).isEmpty());
+        clickOnList(3, columnMark);
+        QVERIFY(cell(3, columnMark).isEmpty());
+        QVERIFY(!cell(6, columnMark).isEmpty());
     }
 
     void markAllAndNone() {
