@@ -39,6 +39,15 @@ QString exclusiveAccessText(int errorCode) {
            QString::number(errorCode);
 }
 
+QString heldByThisProgramText(int errorCode) {
+    return QStringLiteral(
+               "This option requires exclusive file access.|This program itself has the file open: its "
+               "frame and main menu keep their files open while it runs, other windows while they are "
+               "open. Close the other windows and try again. |An error occured trying to open the file : "
+               "Error ") +
+           QString::number(errorCode);
+}
+
 QString multiTableWarningText() {
     return QStringLiteral("This is a multi-table data file. You can try using Fix, but the results are not "
                           "guarenteed and could damage your file further.  Do you want to continue ? ");
@@ -65,8 +74,10 @@ Task<> tellProgramCloses() {
     co_await ui::message(spec);
 }
 
-Task<> reportNoExclusiveAccess(int errorCode) {
-    const ui::MessageSpec spec = notice(QStringLiteral("File Access Error"), exclusiveAccessText(errorCode));
+Task<> reportNoExclusiveAccess(int errorCode, bool heldByThisProgram) {
+    const ui::MessageSpec spec =
+        notice(QStringLiteral("File Access Error"),
+               heldByThisProgram ? heldByThisProgramText(errorCode) : exclusiveAccessText(errorCode));
     co_await ui::message(spec);
 }
 

@@ -29,6 +29,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -306,7 +310,7 @@ private slots:
 
         testing::click(utility, button);
         QMessageBox* box = expectMessage(QStringLiteral("File Access Error"),
-                                         exclusiveAccessText(static_cast<int>(ErrorCode::FileLocked)));
+                                         heldByThisProgramText(static_cast<int>(ErrorCode::FileLocked)));
         QVERIFY(box);
         if (button == BuildButton)
             saveShot(*testing::waitForWindow(progress), QStringLiteral("progreso"));
@@ -324,6 +328,38 @@ private slots:
         QCOMPARE(cell(lineasRow, columnRecords), QStringLiteral("5"));
         if (button == BuildButton) // a rebuild of the keys counts every record's version up
             QVERIFY(versionSum(database(), "lineas") > versions);
+    }
+
+    // Another program (here a child process) holding the file: X asks to make sure no other user
+    // is in the system.
+    void anotherProgramHoldingTheFileShowsX() {
+        createUsedFiles();
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool opened = store::open(data::lineasFile) == ErrorCode::None;
+            [[maybe_unused]] const auto written = ::write(ready[1], opened ? "1" : "0", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char opened = 0;
+        QCOMPARE(::read(ready[0], &opened, 1), ssize_t(1));
+        QCOMPARE(opened, '1');
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(lineasRow);
+
+        testing::click(utility, BuildButton);
+        QMessageBox* box = expectMessage(QStringLiteral("File Access Error"),
+                                         exclusiveAccessText(static_cast<int>(ErrorCode::FileLocked)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(box);
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(testing::waitForWindowClosed(progress));
     }
 
     void actionsApplyToMarkedRowsOrTheHighlightedOne_data() {
