@@ -118,12 +118,16 @@ void releaseGate(int fd, off_t base) {
 // The share locks this process holds, by lock file (device and inode) and label: OFD locks of one
 // process conflict like any others, so the locks cannot tell whether the holder is this process.
 using HeldKey = std::tuple<dev_t, ino_t, off_t>;
+// Never destroyed: locks kept by static state are released after static destruction began.
 std::map<HeldKey, int>& heldHere() {
-    static std::map<HeldKey, int> held;
-    return held;
+    static auto* held = new std::map<HeldKey, int>;
+    return *held;
 }
 // The repair tool takes its locks on a thread of its own.
-std::mutex heldHereMutex;
+std::mutex& heldHereMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
 
 std::optional<HeldKey> heldKey(int fd, off_t base) {
     struct stat status{};
@@ -140,7 +144,7 @@ bool heldInThisProcess(const QString& lockPath, const QString& label) {
         return false;
     const std::optional<HeldKey> key = heldKey(fd, labelBase(label));
     ::close(fd);
-    const std::lock_guard guard(heldHereMutex);
+    const std::lock_guard guard(heldHereMutex());
     return key && heldHere().contains(*key);
 }
 
@@ -167,7 +171,7 @@ void ShareLock::release() {
     if (fd_ < 0)
         return;
     if (const std::optional<HeldKey> key = heldKey(fd_, base_)) {
-        const std::lock_guard guard(heldHereMutex);
+        const std::lock_guard guard(heldHereMutex());
         if (auto held = heldHere().find(*key); held != heldHere().end() && --held->second == 0)
             heldHere().erase(held);
     }
@@ -198,7 +202,7 @@ StoreError ShareLock::acquire(const QString& lockPath, const QString& label, Ope
             fd_ = fd;
             base_ = base;
             if (const std::optional<HeldKey> key = heldKey(fd_, base_)) {
-                const std::lock_guard guard(heldHereMutex);
+                const std::lock_guard guard(heldHereMutex());
                 ++heldHere()[*key];
             }
             return {};
