@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace orv::app::test {
 namespace {
@@ -100,6 +101,24 @@ private:
     mutable QProcess process_;
 };
 
+// Overwrites the header of the table's root page: the engine reports it damaged.
+void damageRootOf(const QString& database, const char* table) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(database).constData(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?1",
+                       -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, table, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(query) == SQLITE_ROW;
+    const qint64 at = found ? (sqlite3_column_int64(query, 0) - 1) * sqlite3_column_int64(query, 1) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    QFile file(database);
+    if (at < 0 || !file.open(QIODevice::ReadWrite) || !file.seek(at))
+        throw std::runtime_error("cannot damage the database");
+    file.write(QByteArray(12, '\xA5'));
+}
+
 void runSql(const QString& database, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(database).constData(), &db);
@@ -172,6 +191,34 @@ private slots:
         QVERIFY(program.endedWith(0));
         QVERIFY2(frameEndedItself(), "the run did not go on to the frame");
         QCOMPARE(marker(), QString());
+    }
+
+    // The declarations of the record files damaged: no file of the database opens. The start-up
+    // offers the repair as after a crash, and the repair tool mends the database.
+    void aDamagedCentralFileIsOfferedToTheRepairTool() {
+        AppEnvironment environment;
+        makeLineas(environment);
+        const QString database = store::splitRecordFileName(lineasName()).databasePath;
+        damageRootOf(database, "orv_files");
+        Program program(x_, environment.currentFolder());
+        const QString warning = program.awaitWindow(QStringLiteral("Warning"));
+        QVERIFY2(!warning.isEmpty(), "the repair was not offered");
+        program.press(warning, QStringLiteral("y"));
+        const QString notice = program.awaitWindow(QStringLiteral("Information"));
+        QVERIFY(!notice.isEmpty());
+        program.press(notice, QStringLiteral("Return"));
+        const QString multiTable = program.awaitWindow(QStringLiteral("Warning"));
+        QVERIFY(!multiTable.isEmpty());
+        program.press(multiTable, QStringLiteral("y"));
+        QVERIFY(program.endedWith(0));
+        const QString summary = database + QStringLiteral(".dbfix.txt");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(summary), 60000);
+        QFile text(summary);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QString report = QString::fromUtf8(text.readAll());
+        QVERIFY2(report.contains(QStringLiteral("lineas: 1 record saved")), qPrintable(report));
+        QCOMPARE(store::open(data::lineasFile), store::ErrorCode::None);
+        store::close(data::lineasFile);
     }
 
     void invalidKeyYesRebuildsAndGoesOn() {

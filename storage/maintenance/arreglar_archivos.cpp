@@ -83,18 +83,22 @@ const store::FileDecl* fileNamed(const QString& name) {
     return nullptr;
 }
 
-// W1; on "Yes" W2, Fix on the marked file, the marker cleared and the program ended.
-Task<> offerFixAfterCrash(QString marker) {
-    const bool fix = co_await askToFixAfterCrash(marker);
-    if (!fix)
-        co_return;
+// W2, Fix on the file (none: no file), the marker cleared and the program ended.
+Task<> fixAndEnd(const store::FileDecl* file) {
     co_await tellProgramCloses();
     RepairedDatabases repaired;
-    if (const store::FileDecl* file = fileNamed(marker))
+    if (file)
         co_await fixFile(*file, repaired);
     storage::clearCrashMarker();
     programEnds = true;
     closeDownAllTasks([] {});
+}
+
+// W1; on "Yes" the fix of the marked file, and the program ends.
+Task<> offerFixAfterCrash(QString marker) {
+    const bool fix = co_await askToFixAfterCrash(marker);
+    if (fix)
+        co_await fixAndEnd(fileNamed(marker));
 }
 
 void show(ui::ListControl& list, MaintenanceList& rows) {
@@ -133,6 +137,14 @@ bool marksRow(const ui::Event& event) {
 
 bool programMustEnd() {
     return programEnds;
+}
+
+Task<bool> offerFixOfDamagedFile(const store::FileDecl& file, QString error) {
+    programEnds = false;
+    const bool fix = co_await askToFixDamagedFile(store::fileName(file), error);
+    if (fix)
+        co_await fixAndEnd(&file);
+    co_return programEnds;
 }
 
 } // namespace maintenance

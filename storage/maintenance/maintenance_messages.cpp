@@ -26,6 +26,11 @@ QString crashWarningText(const QString& marker) {
            QStringLiteral("to fix the file ? ");
 }
 
+QString damagedFileWarningText(const QString& fileName, const QString& error) {
+    return QStringLiteral("Warning : The file ") + fileName + QStringLiteral(" is damaged (Error: ") + error +
+           QStringLiteral("). Do you wish to have the program attempt to fix the file ? ");
+}
+
 QString closingNoticeText() {
     return QStringLiteral(
         "This program needs to close while the Fix Utility attempts to fix the file. When the "
@@ -64,6 +69,13 @@ QString exampleFailureText(const QString& kitAnswer, int errorCode) {
 // Each spec is a named object: GCC 12 destroys a temporary built inside a co_await expression twice.
 Task<bool> askToFixAfterCrash(QString marker) {
     const ui::MessageSpec spec = question(QStringLiteral("Warning"), crashWarningText(marker),
+                                          ui::MessageIcon::SystemLogo, ui::ButtonYes);
+    const int answer = co_await ui::message(spec);
+    co_return answer == ui::ButtonYes;
+}
+
+Task<bool> askToFixDamagedFile(QString fileName, QString error) {
+    const ui::MessageSpec spec = question(QStringLiteral("Warning"), damagedFileWarningText(fileName, error),
                                           ui::MessageIcon::SystemLogo, ui::ButtonYes);
     const int answer = co_await ui::message(spec);
     co_return answer == ui::ButtonYes;
