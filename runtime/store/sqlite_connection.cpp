@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace orv::store::backend {
 namespace {
@@ -27,6 +29,49 @@ StoreError cannotOpen(sqlite3* db, int extended) {
     return systemFailure(db, extended);
 }
 
+std::vector<std::string> textRows(sqlite3* db, const char* sql) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows.emplace_back(text ? text : "");
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// Whether the damage the engine met lies in indexes alone (the keys can be rebuilt from the
+// rows): every fault the structural check finds is in a tree whose root is an index's, or on such
+// a root. Unused pages (left by an index forgotten at a rebuild) are no damage.
+bool onlyIndexesDamaged(sqlite3* db) {
+    std::vector<std::string> faults = textRows(db, "PRAGMA quick_check");
+    if (faults.empty() || faults.front() == "ok")
+        return false;
+    const std::vector<std::string> roots =
+        textRows(db, "SELECT CAST(rootpage AS TEXT) FROM sqlite_schema WHERE type = 'index'");
+    bool indexFault = false;
+    for (const std::string& row : faults) {
+        for (std::size_t line = 0; line < row.size();) {
+            const std::size_t end = std::min(row.find('\n', line), row.size());
+            const std::string fault = row.substr(line, end - line);
+            line = end + 1;
+            if (fault.empty() || fault.rfind("*** in database", 0) == 0 || fault.find("never used") != std::string::npos)
+                continue;
+            // "Tree <root> page <page>...: ..." inside a tree, "Page <page>: ..." on a tree's root.
+            const bool inTree = fault.rfind("Tree ", 0) == 0;
+            if (!inTree && fault.rfind("Page ", 0) != 0)
+                return false;
+            const std::string root = fault.substr(5, fault.find_first_of(inTree ? " " : ":", 5) - 5);
+            if (std::find(roots.begin(), roots.end(), root) == roots.end())
+                return false;
+            indexFault = true;
+        }
+    }
+    return indexFault;
+}
+
 } // namespace
 
 StoreError sqliteError(sqlite3* db, int rc) {
@@ -46,8 +91,8 @@ StoreError sqliteError(sqlite3* db, int rc) {
     case SQLITE_NOTADB:
         return {ErrorCode::InvalidDataFile};
     case SQLITE_CORRUPT:
-        return {extended == SQLITE_CORRUPT_INDEX ? ErrorCode::KeyFileMustBeRebuilt
-                                                 : ErrorCode::InvalidDataFile};
+        return {extended == SQLITE_CORRUPT_INDEX || (db && onlyIndexesDamaged(db)) ? ErrorCode::KeyFileMustBeRebuilt
+                                                                                   : ErrorCode::InvalidDataFile};
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:

@@ -147,14 +147,32 @@ StoreError createObjects(Connection& connection, const TableSchema& schema, cons
     return files.run();
 }
 
-StoreError dropObjects(Connection& connection, const StoredObjects& objects) {
+bool damaged(const StoreError& error) {
+    return error.code == ErrorCode::InvalidDataFile || error.code == ErrorCode::KeyFileMustBeRebuilt;
+}
+
+// The index's entry leaves the schema; its pages stay unused until the database is compacted.
+StoreError forgetIndex(Connection& connection, const std::string& name) {
+    StoreError error = connection.exec("PRAGMA writable_schema=ON");
+    if (!failed(error)) {
+        Query forget(connection, "DELETE FROM sqlite_schema WHERE type = 'index' AND name = ?1");
+        error = forget.bind(1, name).run();
+    }
+    // RESET also makes the connection read the schema again.
+    const StoreError reset = connection.exec("PRAGMA writable_schema=RESET");
+    return failed(error) ? error : reset;
+}
+
+// Drops the table's indexes and triggers; with `forget` its indexes leave the schema instead.
+StoreError dropObjects(Connection& connection, const StoredObjects& objects, bool forget) {
     for (const auto& [name, sql] : objects.sqlOf) {
         if (sql.empty())
             continue; // the engine's own index of a constraint
         const bool trigger = sql.rfind("CREATE TRIGGER", 0) == 0;
-        if (StoreError error =
-                connection.exec(std::string(trigger ? "DROP TRIGGER " : "DROP INDEX ") + quoted(name));
-            failed(error))
+        const StoreError error = !trigger && forget
+                                     ? forgetIndex(connection, name)
+                                     : connection.exec(std::string(trigger ? "DROP TRIGGER " : "DROP INDEX ") + quoted(name));
+        if (failed(error))
             return error;
     }
     return {};
@@ -313,7 +331,7 @@ StoreError fillKeys(Connection& connection, const TableSchema& schema, const Fil
 }
 
 StoreError rebuildInside(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                         const BuildProgress& progress) {
+                         const BuildProgress& progress, bool forget) {
     StoredObjects objects;
     Columns stored;
     StoreError error = readObjects(connection, schema, objects);
@@ -324,7 +342,7 @@ StoreError rebuildInside(Connection& connection, const TableSchema& schema, cons
     if (failed(error))
         return error;
     if (fieldColumnsMatch(stored, schema) && keyColumnsMatch(stored, schema))
-        error = dropObjects(connection, objects);
+        error = dropObjects(connection, objects, forget);
     else
         error = copyIntoDeclared(connection, schema, file, stored);
     if (!failed(error))
@@ -409,11 +427,23 @@ StoreError createTable(Connection& connection, const TableSchema& schema, const 
 
 StoreError rebuildTable(Connection& connection, const TableSchema& schema, const FileDecl& file,
                         const BuildProgress& progress) {
-    Change change(connection);
-    StoreError error = change.begin();
-    if (!failed(error))
-        error = rebuildInside(connection, schema, file, progress);
-    return failed(error) ? error : change.commit();
+    const auto attempt = [&](bool forget) {
+        Change change(connection);
+        StoreError error = change.begin();
+        if (!failed(error))
+            error = rebuildInside(connection, schema, file, progress, forget);
+        return failed(error) ? error : change.commit();
+    };
+    StoreError error = attempt(false);
+    if (!damaged(error))
+        return error;
+    // A damaged index cannot be dropped (the engine walks its pages to free them): the indexes
+    // are forgotten and made anew from the rows, and their old pages go back to the file now, or
+    // at the next pack when others are using the database or a frame is open.
+    error = attempt(true);
+    if (!failed(error) && sqlite3_get_autocommit(connection.handle()))
+        connection.exec("VACUUM");
+    return error;
 }
 
 StoreError convertTable(Connection& connection, const TableSchema& schema, const FileDecl& file) {

@@ -612,6 +612,34 @@ private slots:
         QCOMPARE(records(lineFile), 1);
     }
 
+    // An index overwritten on disk: a read through it reports the key as damaged (46, not 36), and
+    // a rebuild makes the keys again from the rows alone, leaving the file whole.
+    void aDamagedIndexIsADamagedKey() {
+        QStringList names;
+        for (int i = 0; i < 400; ++i)
+            names << QStringLiteral("NOMBRE %1").arg(i, 4, 10, QLatin1Char('0'));
+        fillNames(names);
+        close(sampleFile);
+        const QVariantList root = rawRow(database_, QStringLiteral("SELECT rootpage, (SELECT page_size FROM "
+                                                                   "pragma_page_size) FROM sqlite_schema WHERE name = 'muestra_NOMKEY'"));
+        QCOMPARE(root.size(), 2);
+        QFile file(database_);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((root[0].toLongLong() - 1) * root[1].toLongLong()));
+        file.write(QByteArray(12, '\xA5'));
+        file.close();
+
+        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::None);
+        QCOMPARE(setToStart(sampleKey("NOMKEY")), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::KeyFileMustBeRebuilt);
+        QCOMPARE(build(sampleFile), ErrorCode::None);
+        QCOMPARE(setToStart(sampleKey("NOMKEY")), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        QCOMPARE(sample.record.NOMBRE.text(), QStringLiteral("NOMBRE 0000"));
+        QCOMPARE(records(sampleFile), 400);
+        close(sampleFile);
+        QCOMPARE(rawRow(database_, QStringLiteral("PRAGMA integrity_check")), QVariantList{QStringLiteral("ok")});
+    }
+
     void refusedBuildLeavesTheFile() {
         fillNames({"B", "A"});
         close(sampleFile);
