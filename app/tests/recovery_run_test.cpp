@@ -72,6 +72,20 @@ public:
             id = window(title);
         return id;
     }
+    // Answers the message box with this title by `keys` once it shows; false when it did not.
+    bool answer(const QString& title, const QString& keys) const {
+        const QString box = awaitWindow(title);
+        if (!box.isEmpty())
+            press(box, keys);
+        return !box.isEmpty();
+    }
+    // After a "Yes" to the offer of a repair: W2 acknowledged and, since every record file is a
+    // table of the one database, F0 answered "Yes". False when one of them did not come.
+    bool acceptTheHandOver() const {
+        return answer(QStringLiteral("Information"), QStringLiteral("Return")) &&
+               answer(QStringLiteral("Warning"), QStringLiteral("y"));
+    }
+
     // "E&xit" of the frame's "&File" menu, once the frame shows.
     void exitThroughTheFrame() const {
         const QString frame = awaitWindow(QStringLiteral("Orvanel Punto de Venta"));
@@ -163,16 +177,8 @@ private slots:
         makeLineas(environment);
         setMarker(lineasName());
         Program program(x_, environment.currentFolder());
-        const QString warning = program.awaitWindow(QStringLiteral("Warning"));
-        QVERIFY(!warning.isEmpty());
-        program.press(warning, QStringLiteral("y"));
-        const QString notice = program.awaitWindow(QStringLiteral("Information"));
-        QVERIFY2(!notice.isEmpty(), "W2 was not shown");
-        program.press(notice, QStringLiteral("Return"));
-        // Every record file is a table of the one database: the Fix action asks first (F0).
-        const QString multiTable = program.awaitWindow(QStringLiteral("Warning"));
-        QVERIFY2(!multiTable.isEmpty(), "F0 was not shown");
-        program.press(multiTable, QStringLiteral("y"));
+        QVERIFY(program.answer(QStringLiteral("Warning"), QStringLiteral("y")));
+        QVERIFY2(program.acceptTheHandOver(), "W2 or F0 was not shown");
         QVERIFY(program.endedWith(0));
         QCOMPARE(marker(), QString());
         QVERIFY2(QFileInfo::exists(QDir(environment.dataDirectory()).filePath(QStringLiteral("orvanel.dbe"))),
@@ -184,9 +190,7 @@ private slots:
         makeLineas(environment);
         setMarker(lineasName());
         Program program(x_, environment.currentFolder());
-        const QString warning = program.awaitWindow(QStringLiteral("Warning"));
-        QVERIFY(!warning.isEmpty());
-        program.press(warning, QStringLiteral("n"));
+        QVERIFY(program.answer(QStringLiteral("Warning"), QStringLiteral("n")));
         program.exitThroughTheFrame();
         QVERIFY(program.endedWith(0));
         QVERIFY2(frameEndedItself(), "the run did not go on to the frame");
@@ -201,15 +205,8 @@ private slots:
         const QString database = store::splitRecordFileName(lineasName()).databasePath;
         damageRootOf(database, "orv_files");
         Program program(x_, environment.currentFolder());
-        const QString warning = program.awaitWindow(QStringLiteral("Warning"));
-        QVERIFY2(!warning.isEmpty(), "the repair was not offered");
-        program.press(warning, QStringLiteral("y"));
-        const QString notice = program.awaitWindow(QStringLiteral("Information"));
-        QVERIFY(!notice.isEmpty());
-        program.press(notice, QStringLiteral("Return"));
-        const QString multiTable = program.awaitWindow(QStringLiteral("Warning"));
-        QVERIFY(!multiTable.isEmpty());
-        program.press(multiTable, QStringLiteral("y"));
+        QVERIFY(program.answer(QStringLiteral("Warning"), QStringLiteral("y")));
+        QVERIFY2(program.acceptTheHandOver(), "W2 or F0 was not shown");
         QVERIFY(program.endedWith(0));
         const QString summary = database + QStringLiteral(".dbfix.txt");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(summary), 60000);
@@ -226,9 +223,7 @@ private slots:
         makeLineas(environment);
         runSql(store::splitRecordFileName(lineasName()).databasePath, "DROP INDEX lineas_LINKEY");
         Program program(x_, environment.currentFolder());
-        const QString invalidKey = program.awaitWindow(QStringLiteral("Invalid Key"));
-        QVERIFY(!invalidKey.isEmpty());
-        program.press(invalidKey, QStringLiteral("y"));
+        QVERIFY(program.answer(QStringLiteral("Invalid Key"), QStringLiteral("y")));
         program.exitThroughTheFrame();
         QVERIFY(program.endedWith(0));
         QVERIFY2(frameEndedItself(), "the run did not go on to the frame");

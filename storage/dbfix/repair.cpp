@@ -275,7 +275,7 @@ RepairReport repair(const RepairRequest& request, const std::function<void(const
         request.database, lockLabels(recordFileLabels(tables)), request.waitSeconds,
         [&](const QString& label) {
             say(QStringLiteral("Waiting for every program and station to close the database (the file ") + label +
-                QStringLiteral(" is open)..."));
+                QStringLiteral(" is open): close the program on every station, or cancel the repair."));
         },
         cancelled);
     if (hold.cancelled())

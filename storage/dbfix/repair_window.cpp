@@ -15,6 +15,7 @@ RepairWindow::RepairWindow(RepairRequest request, std::function<void(const Repai
       summary_(new QPlainTextEdit(this)), button_(new QPushButton(QStringLiteral("&Cancel"), this)) {
     setWindowTitle(QStringLiteral("dbfix: ") + request_.database);
     status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setText(QStringLiteral("Repairing ") + request_.database + QStringLiteral("..."));
     summary_->setReadOnly(true);
     summary_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -240,28 +241,27 @@ class DbfixTest : public QObject {
         return products;
     }
 
-    std::set<QString> lineCodesInRepaired() {
+    // The values of `field` in the repaired file, read in the order of `key`.
+    std::set<QString> valuesInRepaired(const store::FileDecl& file, const store::KeyDecl& key,
+                                       const std::function<QString()>& field) {
         nameFiles(database_);
-        std::set<QString> codes;
-        if (store::open(data::lineasFile) != ErrorCode::None)
-            return codes;
-        store::setToStart(data::LineasRecord::LINKEY);
-        while (store::next(data::lineasFile) == ErrorCode::None)
-            codes.insert(data::LIN.LINEA.text());
-        store::close(data::lineasFile);
-        return codes;
+        std::set<QString> values;
+        if (store::open(file) != ErrorCode::None)
+            return values;
+        store::setToStart(key);
+        while (store::next(file) == ErrorCode::None)
+            values.insert(field());
+        store::close(file);
+        return values;
+    }
+
+    std::set<QString> lineCodesInRepaired() {
+        return valuesInRepaired(data::lineasFile, data::LineasRecord::LINKEY, [] { return data::LIN.LINEA.text(); });
     }
 
     std::set<QString> productCodesInRepaired() {
-        nameFiles(database_);
-        std::set<QString> codes;
-        if (store::open(data::inventarFile) != ErrorCode::None)
-            return codes;
-        store::setToStart(data::InventarRecord::CODKEY);
-        while (store::next(data::inventarFile) == ErrorCode::None)
-            codes.insert(data::INV.CODIGO.text());
-        store::close(data::inventarFile);
-        return codes;
+        return valuesInRepaired(data::inventarFile, data::InventarRecord::CODKEY,
+                                [] { return data::INV.CODIGO.text(); });
     }
 
 private slots:
