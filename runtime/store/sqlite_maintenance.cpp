@@ -435,6 +435,8 @@ StoreError rebuildTable(Connection& connection, const TableSchema& schema, const
         return failed(error) ? error : change.commit();
     };
     StoreError error = attempt(false);
+    if (!failed(error))
+        indexesRebuilt(connection, schema.label);
     if (!damaged(error))
         return error;
     // A damaged index cannot be dropped (the engine walks its pages to free them): the indexes
@@ -443,6 +445,8 @@ StoreError rebuildTable(Connection& connection, const TableSchema& schema, const
     error = attempt(true);
     if (!failed(error) && sqlite3_get_autocommit(connection.handle()))
         connection.exec("VACUUM");
+    if (!failed(error))
+        indexesRebuilt(connection, schema.label);
     return error;
 }
 
