@@ -218,10 +218,21 @@ private slots:
         store::close(data::lineasFile);
     }
 
+    void invalidKeyYesRebuildsAndGoesOn_data() {
+        QTest::addColumn<bool>("overwritten");
+        QTest::newRow("an index dropped") << false;
+        QTest::newRow("an index overwritten on disk") << true;
+    }
+
     void invalidKeyYesRebuildsAndGoesOn() {
+        QFETCH(bool, overwritten);
         AppEnvironment environment;
         makeLineas(environment);
-        runSql(store::splitRecordFileName(lineasName()).databasePath, "DROP INDEX lineas_LINKEY");
+        const QString database = store::splitRecordFileName(lineasName()).databasePath;
+        if (overwritten)
+            damageRootOf(database, "lineas_LINKEY");
+        else
+            runSql(database, "DROP INDEX lineas_LINKEY");
         Program program(x_, environment.currentFolder());
         QVERIFY(program.answer(QStringLiteral("Invalid Key"), QStringLiteral("y")));
         program.exitThroughTheFrame();
