@@ -120,8 +120,9 @@ void damageRootOf(const QString& database, const char* table) {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(database).constData(), &db);
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?1",
-                       -1, &query, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?1",
+        -1, &query, nullptr);
     sqlite3_bind_text(query, 1, table, -1, SQLITE_STATIC);
     const bool found = sqlite3_step(query) == SQLITE_ROW;
     const qint64 at = found ? (sqlite3_column_int64(query, 0) - 1) * sqlite3_column_int64(query, 1) : -1;

@@ -130,7 +130,7 @@ std::mutex& heldHereMutex() {
 }
 
 std::optional<HeldKey> heldKey(int fd, off_t base) {
-    struct stat status{};
+    struct stat status {};
     if (::fstat(fd, &status) != 0)
         return std::nullopt;
     return HeldKey{status.st_dev, status.st_ino, base};

@@ -105,9 +105,11 @@ StoreError sqliteError(sqlite3* db, int rc) {
     case SQLITE_NOTADB:
         return {ErrorCode::InvalidDataFile};
     case SQLITE_CORRUPT: {
-        const auto indexes = db && extended != SQLITE_CORRUPT_INDEX ? tablesWithDamagedIndexes(db) : std::nullopt;
-        return {extended == SQLITE_CORRUPT_INDEX || (indexes && !indexes->empty()) ? ErrorCode::KeyFileMustBeRebuilt
-                                                                                   : ErrorCode::InvalidDataFile};
+        const auto indexes =
+            db && extended != SQLITE_CORRUPT_INDEX ? tablesWithDamagedIndexes(db) : std::nullopt;
+        return {extended == SQLITE_CORRUPT_INDEX || (indexes && !indexes->empty())
+                    ? ErrorCode::KeyFileMustBeRebuilt
+                    : ErrorCode::InvalidDataFile};
     }
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -128,7 +130,11 @@ bool indexesDamaged(Connection& connection, const std::string& table) {
     auto& damage = indexDamage();
     auto checked = damage.find(connection.path());
     if (checked == damage.end())
-        checked = damage.emplace(connection.path(), tablesWithDamagedIndexes(connection.handle()).value_or(std::set<std::string>{})).first;
+        checked =
+            damage
+                .emplace(connection.path(),
+                         tablesWithDamagedIndexes(connection.handle()).value_or(std::set<std::string>{}))
+                .first;
     return checked->second.contains(table);
 }
 

@@ -169,9 +169,10 @@ StoreError dropObjects(Connection& connection, const StoredObjects& objects, boo
         if (sql.empty())
             continue; // the engine's own index of a constraint
         const bool trigger = sql.rfind("CREATE TRIGGER", 0) == 0;
-        const StoreError error = !trigger && forget
-                                     ? forgetIndex(connection, name)
-                                     : connection.exec(std::string(trigger ? "DROP TRIGGER " : "DROP INDEX ") + quoted(name));
+        const StoreError error =
+            !trigger && forget
+                ? forgetIndex(connection, name)
+                : connection.exec(std::string(trigger ? "DROP TRIGGER " : "DROP INDEX ") + quoted(name));
         if (failed(error))
             return error;
     }

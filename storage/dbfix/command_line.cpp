@@ -22,7 +22,8 @@ ParsedCommandLine failure(const QString& error) {
 }
 
 bool asksForHelp(const QString& argument) {
-    return argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("/?");
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+           argument == QLatin1String("/?");
 }
 
 } // namespace

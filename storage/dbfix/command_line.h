@@ -35,7 +35,7 @@ struct RepairRequest {
 
 struct ParsedCommandLine {
     std::optional<RepairRequest> request;
-    QString error; // why there is no request
+    QString error;     // why there is no request
     bool help = false; // the usage text was asked for
 };
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <set>
 
 namespace orv::dbfix {
@@ -32,7 +32,8 @@ bool isTreePage(std::uint8_t kind) {
 class Pages {
 public:
     // The pages of `bytes` at `pageSize` (0: the size the header states, when it is valid).
-    Pages(QByteArray bytes, int pageSize) : bytes_(std::move(bytes)), pageSize_(pageSize ? pageSize : statedPageSize()) {
+    Pages(QByteArray bytes, int pageSize)
+        : bytes_(std::move(bytes)), pageSize_(pageSize ? pageSize : statedPageSize()) {
         usable_ = pageSize_ - reservedBytes();
     }
 
@@ -49,9 +50,7 @@ public:
     }
     // Where the tree page's header starts within it.
     static int headerAt(std::uint32_t page) { return page == 1 ? headerBytes : 0; }
-    std::uint8_t kind(std::uint32_t number) const {
-        return has(number) ? page(number)[headerAt(number)] : 0;
-    }
+    std::uint8_t kind(std::uint32_t number) const { return has(number) ? page(number)[headerAt(number)] : 0; }
     std::uint32_t freeListTrunk() const { return bytes_.size() >= headerBytes ? word32(32) : 0; }
 
 private:
@@ -59,13 +58,16 @@ private:
         const auto* b = reinterpret_cast<const std::uint8_t*>(bytes_.constData()) + at;
         return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
     }
+
 public:
     static bool validSize(int size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
+
 private:
     int statedPageSize() const {
         if (bytes_.size() < headerBytes)
             return 0;
-        const int stated = (static_cast<std::uint8_t>(bytes_[16]) << 8) | static_cast<std::uint8_t>(bytes_[17]);
+        const int stated =
+            (static_cast<std::uint8_t>(bytes_[16]) << 8) | static_cast<std::uint8_t>(bytes_[17]);
         const int size = stated == 1 ? 65536 : stated;
         return validSize(size) && bytes_.size() >= size ? size : 0;
     }
@@ -278,7 +280,8 @@ public:
         index(header->rightChild, depth + 1);
     }
     void freeList(std::uint32_t trunk) {
-        for (int trunks = 0; pages_.has(trunk) && trunks < 1 << 20 && reached_.insert(trunk).second; ++trunks) {
+        for (int trunks = 0; pages_.has(trunk) && trunks < 1 << 20 && reached_.insert(trunk).second;
+             ++trunks) {
             Cursor at(pages_.page(trunk), pages_.usable(), 0);
             const std::uint32_t next = at.word32();
             const std::uint32_t leaves = std::min<std::uint32_t>(at.word32(), pages_.usable() / 4 - 2);
@@ -352,12 +355,14 @@ std::vector<Column> columnsOf(const QString& name, const QString& createSql) {
     if (name == QLatin1String("sqlite_sequence"))
         return {{QStringLiteral("name"), {}}, {QStringLiteral("seq"), {}}};
     std::unique_ptr<store::backend::Connection> scratch;
-    if (store::backend::Connection::open(QStringLiteral(":memory:"), true, scratch).code != store::ErrorCode::None ||
+    if (store::backend::Connection::open(QStringLiteral(":memory:"), true, scratch).code !=
+            store::ErrorCode::None ||
         scratch->exec(createSql.toStdString()).code != store::ErrorCode::None)
         return {};
     std::vector<Column> columns;
-    store::backend::Query info(*scratch, "SELECT name, type FROM pragma_table_info((SELECT name FROM sqlite_schema "
-                                         "WHERE type = 'table' AND name <> 'sqlite_sequence'))");
+    store::backend::Query info(*scratch,
+                               "SELECT name, type FROM pragma_table_info((SELECT name FROM sqlite_schema "
+                               "WHERE type = 'table' AND name <> 'sqlite_sequence'))");
     while (info.next())
         columns.push_back({QString::fromStdString(info.text(0)), QString::fromStdString(info.text(1))});
     return columns;
@@ -385,8 +390,9 @@ std::vector<SchemaEntry> readSchema(TreeWalk& walk, bool& whole) {
 }
 
 bool lostAt(const RecoveredTable& table, std::int64_t position) {
-    return std::any_of(table.lost.begin(), table.lost.end(),
-                       [&](const LostPositions& lost) { return position > lost.after && position <= lost.upTo; });
+    return std::any_of(table.lost.begin(), table.lost.end(), [&](const LostPositions& lost) {
+        return position > lost.after && position <= lost.upTo;
+    });
 }
 
 void countFound(RecoveredTable& table, std::int64_t position) {

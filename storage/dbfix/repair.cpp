@@ -75,9 +75,10 @@ std::vector<WantedTable> exampleTables(const QString& example, QString& error) {
         return {};
     }
     if (Connection::open(example, false, db).code == ErrorCode::None) {
-        Query query(*db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND "
-                         "(name IN (SELECT label FROM orv_files) OR name IN ('orv_files', 'sqlite_sequence')) "
-                         "ORDER BY name");
+        Query query(*db,
+                    "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND "
+                    "(name IN (SELECT label FROM orv_files) OR name IN ('orv_files', 'sqlite_sequence')) "
+                    "ORDER BY name");
         while (query.next())
             tables.push_back({QString::fromStdString(query.text(0)), QString::fromStdString(query.text(1))});
     }
@@ -206,13 +207,14 @@ QString notConfirmedText(const RepairRequest& request) {
 // Whether the damaged file's schema shows a database of another program: tables, but not the
 // table of the record files' declarations.
 bool heldByAnotherProgram(const Recovery& recovery) {
-    return recovery.schemaRead && std::none_of(recovery.tables.begin(), recovery.tables.end(), [](const auto& t) {
-               return t.name == QLatin1String("orv_files") && t.inSchema;
-           });
+    return recovery.schemaRead &&
+           std::none_of(recovery.tables.begin(), recovery.tables.end(),
+                        [](const auto& t) { return t.name == QLatin1String("orv_files") && t.inSchema; });
 }
 
 // Steps 2 to 5, with the database held.
-RepairReport repairHeld(const RepairRequest& request, const std::vector<WantedTable>& tables, RepairReport report) {
+RepairReport repairHeld(const RepairRequest& request, const std::vector<WantedTable>& tables,
+                        RepairReport report) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     Scratch scratch;
     report.keptAs = freeName(request.database + QStringLiteral(".damaged-") + stamp);
@@ -238,7 +240,8 @@ RepairReport repairHeld(const RepairRequest& request, const std::vector<WantedTa
     QString error;
     report.tables = salvageAll(recovery, repaired, error);
     if (error.isEmpty() && savedRecords(report.tables) == 0 && lostRecords(report.tables))
-        error = QStringLiteral("no record of the damaged file could be read; the database was left as it was");
+        error =
+            QStringLiteral("no record of the damaged file could be read; the database was left as it was");
     if (error.isEmpty())
         error = buildKeys(repaired, report.tables);
     if (!error.isEmpty())
@@ -274,7 +277,8 @@ RepairReport repair(const RepairRequest& request, const std::function<void(const
     const store::StoreError held = hold.take(
         request.database, lockLabels(recordFileLabels(tables)), request.waitSeconds,
         [&](const QString& label) {
-            say(QStringLiteral("Waiting for every program and station to close the database (the file ") + label +
+            say(QStringLiteral("Waiting for every program and station to close the database (the file ") +
+                label +
                 QStringLiteral(" is open): close the program on every station, or cancel the repair."));
         },
         cancelled);

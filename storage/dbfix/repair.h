@@ -33,10 +33,10 @@ enum ExitCode : int {
     Repaired = 0,           // every record was saved
     RepairedWithLosses = 1, // repaired, but records could not be saved (the report says which)
     BadCommandLine = 2,
-    NotRepaired = 3, // nothing was changed (the report says why)
-    InUse = 4,       // a program or station kept a file of the database open: nothing changed
-    NotDamaged = 5,  // the engine finds the database whole: nothing changed
-    Cancelled = 6,   // the user cancelled the wait for the database: nothing changed
+    NotRepaired = 3,  // nothing was changed (the report says why)
+    InUse = 4,        // a program or station kept a file of the database open: nothing changed
+    NotDamaged = 5,   // the engine finds the database whole: nothing changed
+    Cancelled = 6,    // the user cancelled the wait for the database: nothing changed
     NotConfirmed = 7, // not named as the data file, or another program's database: nothing changed
 };
 

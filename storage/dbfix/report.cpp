@@ -35,7 +35,6 @@ QString lostText(const LostPositions& lost) {
            QStringLiteral(" could not be read; %1 found elsewhere in the file").arg(records(lost.found));
 }
 
-
 QString tableLine(const TableReport& table) {
     QStringList parts{records(table.saved) + QStringLiteral(" saved")};
     if (table.damaged > 0)

@@ -39,9 +39,11 @@ void bindValue(sqlite3_stmt* statement, int parameter, const Value& value) {
     else if (const auto* real = std::get_if<double>(&value))
         sqlite3_bind_double(statement, parameter, *real);
     else if (const auto* text = std::get_if<std::string>(&value))
-        sqlite3_bind_text(statement, parameter, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, parameter, text->data(), static_cast<int>(text->size()),
+                          SQLITE_TRANSIENT);
     else if (const auto* blob = std::get_if<std::vector<std::uint8_t>>(&value))
-        sqlite3_bind_blob(statement, parameter, blob->data(), static_cast<int>(blob->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, parameter, blob->data(), static_cast<int>(blob->size()),
+                          SQLITE_TRANSIENT);
     else
         sqlite3_bind_null(statement, parameter);
 }
@@ -91,8 +93,8 @@ bool checksumsApply(Connection& recovered, const std::string& label, const store
 
 // The position, ver, chk and the declared field columns, in the shape backend::decodeRow reads; a
 // column the stored table lacks reads as NULL (blank or zero).
-std::string readSql(const std::string& label, const store::RowCodec& codec, const std::set<std::string>& stored,
-                    bool withChecksums) {
+std::string readSql(const std::string& label, const store::RowCodec& codec,
+                    const std::set<std::string>& stored, bool withChecksums) {
     std::string sql = std::string("SELECT rowid, ") + (stored.contains("VER") ? "ver" : "NULL") + ", " +
                       (withChecksums ? "chk" : "NULL");
     for (const store::ColumnDecl& column : codec.columns())
@@ -117,7 +119,8 @@ struct BindSink {
     void integer(std::int64_t value) { sqlite3_bind_int64(statement, parameter++, value); }
     void real(double value) { sqlite3_bind_double(statement, parameter++, value); }
     void text(std::string_view value) {
-        sqlite3_bind_text(statement, parameter++, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, parameter++, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
     }
 };
 
@@ -150,7 +153,8 @@ private:
 
 class Salvage {
 public:
-    Salvage(Connection& recovered, Connection& target, const store::FileDecl& file, const RecoveredTable& table)
+    Salvage(Connection& recovered, Connection& target, const store::FileDecl& file,
+            const RecoveredTable& table)
         : recovered_(recovered), target_(target), file_(file), label_(table.name.toStdString()), codec_(file),
           keys_(file), record_(file.bufferSize) {
         report_.label = table.name;
@@ -164,7 +168,8 @@ private:
     bool copyCurrent(Query& read, Query& insert);
     void keepPositionsUnused();
     TableReport fail(const StoreError& error) {
-        report_.failure = QStringLiteral("the repaired table cannot be written: ") + store::errorText(error.code) +
+        report_.failure = QStringLiteral("the repaired table cannot be written: ") +
+                          store::errorText(error.code) +
                           (error.systemText.isEmpty() ? QString() : QStringLiteral(": ") + error.systemText);
         return report_;
     }
@@ -184,7 +189,8 @@ private:
 bool Salvage::copyCurrent(Query& read, Query& insert) {
     store::backend::Record row;
     std::fill(record_.begin(), record_.end(), '\0');
-    if (store::backend::decodeRow(read.statement(), codec_, record_.data(), -1, row).code != ErrorCode::None) {
+    if (store::backend::decodeRow(read.statement(), codec_, record_.data(), -1, row).code !=
+        ErrorCode::None) {
         ++report_.damaged;
         return true;
     }
@@ -223,7 +229,8 @@ void Salvage::keepPositionsUnused() {
 TableReport Salvage::run(const RecoveredTable& table) {
     if (table.rows.empty())
         return report_;
-    Query read(recovered_, readSql(label_, codec_, columnSet(table), checksumsApply(recovered_, label_, file_)));
+    Query read(recovered_,
+               readSql(label_, codec_, columnSet(table), checksumsApply(recovered_, label_, file_)));
     Query insert(target_, insertSql(label_, codec_));
     if (const StoreError begun = target_.exec("BEGIN"); begun.code != ErrorCode::None)
         return fail(begun);
@@ -247,8 +254,9 @@ StoreError loadRecovered(Connection& recovered, const Recovery& recovery) {
         if (const StoreError error = loadTable(recovered, table); error.code != ErrorCode::None)
             return error;
     }
-    if (std::none_of(recovery.tables.begin(), recovery.tables.end(),
-                     [](const RecoveredTable& table) { return table.name == QLatin1String("sqlite_sequence"); }))
+    if (std::none_of(recovery.tables.begin(), recovery.tables.end(), [](const RecoveredTable& table) {
+            return table.name == QLatin1String("sqlite_sequence");
+        }))
         return recovered.exec(std::string("CREATE TABLE ") + sequenceTable + " (name, seq)");
     return {};
 }

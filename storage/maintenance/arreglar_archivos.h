@@ -14,8 +14,8 @@
 //   it tests programMustEnd() and ends the run instead of going on (opening files, the frame).
 //
 // Marking in the list: the space bar, a click on the mark's column or a double click marks or
-// unmarks the row (the list's tip says so); "Selecciona &Todos" and "&Ninguno" mark and unmark all. An action works on the marked rows in list order, or on the
-// highlighted row when none is marked.
+// unmarks the row (the list's tip says so); "Selecciona &Todos" and "&Ninguno" mark and unmark all. An action
+// works on the marked rows in list order, or on the highlighted row when none is marked.
 
 #include "store/layout.h"
 #include "tasks/task.h"

@@ -621,11 +621,13 @@ private slots:
             names << QStringLiteral("NOMBRE %1").arg(i, 4, 10, QLatin1Char('0'));
         fillNames(names);
         close(sampleFile);
-        const QVariantList root = rawRow(database_, QStringLiteral("SELECT rootpage, (SELECT page_size FROM "
-                                                                   "pragma_page_size) FROM sqlite_schema WHERE name = 'muestra_NOMKEY'"));
+        const QVariantList root = rawRow(
+            database_, QStringLiteral("SELECT rootpage, (SELECT page_size FROM "
+                                      "pragma_page_size) FROM sqlite_schema WHERE name = 'muestra_NOMKEY'"));
         QCOMPARE(root.size(), 2);
         QFile file(database_);
-        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((root[0].toLongLong() - 1) * root[1].toLongLong()));
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.seek((root[0].toLongLong() - 1) * root[1].toLongLong()));
         file.write(QByteArray(12, '\xA5'));
         file.close();
 

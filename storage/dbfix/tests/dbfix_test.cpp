@@ -256,7 +256,8 @@ class DbfixTest : public QObject {
     }
 
     std::set<QString> lineCodesInRepaired() {
-        return valuesInRepaired(data::lineasFile, data::LineasRecord::LINKEY, [] { return data::LIN.LINEA.text(); });
+        return valuesInRepaired(data::lineasFile, data::LineasRecord::LINKEY,
+                                [] { return data::LIN.LINEA.text(); });
     }
 
     std::set<QString> productCodesInRepaired() {
@@ -267,7 +268,8 @@ class DbfixTest : public QObject {
 private slots:
     void init() {
         QVERIFY(folder_.isValid());
-        makeDatabase(folder_.filePath(QStringLiteral("tienda %1 %2").arg(QTest::currentTestFunction(), QTest::currentDataTag())));
+        makeDatabase(folder_.filePath(
+            QStringLiteral("tienda %1 %2").arg(QTest::currentTestFunction(), QTest::currentDataTag())));
     }
 
     void damagedPagesLoseOnlyTheirRecords() {
@@ -397,11 +399,13 @@ private slots:
         if (damage == QLatin1String("last page"))
             file.resize(size - products.pageSize());
         else if (damage == QLatin1String("middle"))
-            file.resize(static_cast<qint64>(std::next(products.leaves().begin(), products.leaves().size() / 2)->first) *
+            file.resize(static_cast<qint64>(
+                            std::next(products.leaves().begin(), products.leaves().size() / 2)->first) *
                         products.pageSize());
         else if (damage == QLatin1String("header"))
             file.write("X");
-        else if (damage == QLatin1String("root") && file.seek(static_cast<qint64>(products.root() - 1) * products.pageSize()))
+        else if (damage == QLatin1String("root") &&
+                 file.seek(static_cast<qint64>(products.root() - 1) * products.pageSize()))
             file.write(QByteArray(12, '\xA5'));
         else if (damage == QLatin1String("page size") && file.seek(16))
             file.write(QByteArray("\x00\x07", 2));
@@ -440,7 +444,8 @@ private slots:
         const Run run = runDbfix(standardArguments());
 
         QCOMPARE(run.exitCode, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("no record of the damaged file could be read")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("no record of the damaged file could be read")),
+                 qPrintable(run.err));
         QCOMPARE(contents(database_), noise);
         QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
     }
@@ -467,7 +472,8 @@ private slots:
         const Run run = runDbfix(standardArguments());
 
         QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
-        QVERIFY2(run.out.contains(QStringLiteral("lineas: 0 records saved; the records at every position could not be read")),
+        QVERIFY2(run.out.contains(QStringLiteral(
+                     "lineas: 0 records saved; the records at every position could not be read")),
                  qPrintable(run.out));
         QVERIFY(!run.out.contains(QStringLiteral("-9223372036854775808")));
     }
@@ -475,7 +481,8 @@ private slots:
     // Each argument is one path: a folder whose name holds " /E:" is no option, and a file that is
     // not named as the data file is refused unless its name is confirmed.
     void argumentsAreTakenWhole() {
-        const QString folder = folder_.filePath(QStringLiteral("shop /E:") + folder_.filePath(QStringLiteral("other")));
+        const QString folder =
+            folder_.filePath(QStringLiteral("shop /E:") + folder_.filePath(QStringLiteral("other")));
         QVERIFY(QDir().mkpath(folder));
         const QString plain = folder_.filePath(QStringLiteral("shop"));
         QFile text(plain);
@@ -484,7 +491,8 @@ private slots:
         text.close();
         const QString inFolder = QDir(folder).filePath(QStringLiteral("orvanel.db"));
 
-        const Run run = runDbfix({inFolder, QStringLiteral("/E:") + example_, QStringLiteral("/K"), QStringLiteral("/Q")});
+        const Run run = runDbfix(
+            {inFolder, QStringLiteral("/E:") + example_, QStringLiteral("/K"), QStringLiteral("/Q")});
 
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains(inFolder + QStringLiteral(" does not exist")), qPrintable(run.err));
@@ -502,14 +510,16 @@ private slots:
         QVERIFY2(refused.err.contains(QStringLiteral("/Y:ventas.db")), qPrintable(refused.err));
         QCOMPARE(contents(other), before);
 
-        const Run confirmed = runDbfix({other, QStringLiteral("/E:") + example_, QStringLiteral("/Y:ventas.db"), QStringLiteral("/Q")});
+        const Run confirmed = runDbfix(
+            {other, QStringLiteral("/E:") + example_, QStringLiteral("/Y:ventas.db"), QStringLiteral("/Q")});
         QVERIFY2(confirmed.exitCode == 0 || confirmed.exitCode == 1, qPrintable(confirmed.err));
     }
 
     // The window says what the repair waits for, and its button gives the wait up: nothing changes.
     void theWaitCanBeCancelled() {
         nameFiles(database_);
-        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}), ErrorCode::None);
+        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}),
+                 ErrorCode::None);
         const QByteArray before = contents(database_);
         RepairRequest request{.database = database_, .example = example_};
         std::optional<RepairReport> report;
@@ -524,7 +534,8 @@ private slots:
 
         store::close(data::lineasFile);
         QCOMPARE(report->exitCode, Cancelled);
-        QVERIFY2(window.summaryText().contains(QStringLiteral("cancelled")), qPrintable(window.summaryText()));
+        QVERIFY2(window.summaryText().contains(QStringLiteral("cancelled")),
+                 qPrintable(window.summaryText()));
         QCOMPARE(window.button()->text(), QStringLiteral("&Close"));
         QCOMPARE(contents(database_), before);
         QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
@@ -543,7 +554,8 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << 2;
         QTest::newRow("a wait that is no number")
             << QStringList{QStringLiteral("x.db"), QStringLiteral("/W:pronto")} << 2;
-        QTest::newRow("no such database") << QStringList{QStringLiteral("/nowhere/orvanel.db"), QStringLiteral("/Q")} << 3;
+        QTest::newRow("no such database")
+            << QStringList{QStringLiteral("/nowhere/orvanel.db"), QStringLiteral("/Q")} << 3;
     }
 
     void badCommandLines() {

@@ -25,8 +25,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -257,7 +257,8 @@ class MaintenanceTest : public QObject {
         const QString script = current_->filePath(QStringLiteral("dbfix-without-window"));
         QFile file(script);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\nexec \"%1\" \"$@\" /Q\n").arg(QStringLiteral(DBFIX_PATH)).toUtf8());
+        file.write(
+            QStringLiteral("#!/bin/sh\nexec \"%1\" \"$@\" /Q\n").arg(QStringLiteral(DBFIX_PATH)).toUtf8());
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setRepairToolPath(script);
