@@ -24,6 +24,10 @@ constexpr int headerBytes = 100;
 // A tree deeper than this is a loop in a damaged file.
 constexpr int deepestTree = 40;
 
+bool validPageSize(int size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
 bool isTreePage(std::uint8_t kind) {
     return kind == tableInterior || kind == tableLeaf || kind == indexInterior || kind == indexLeaf;
 }
@@ -59,17 +63,13 @@ private:
         return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
     }
 
-public:
-    static bool validSize(int size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
-
-private:
     int statedPageSize() const {
         if (bytes_.size() < headerBytes)
             return 0;
         const int stated =
             (static_cast<std::uint8_t>(bytes_[16]) << 8) | static_cast<std::uint8_t>(bytes_[17]);
         const int size = stated == 1 ? 65536 : stated;
-        return validSize(size) && bytes_.size() >= size ? size : 0;
+        return validPageSize(size) && bytes_.size() >= size ? size : 0;
     }
     int reservedBytes() const {
         const int reserved = bytes_.size() >= headerBytes ? static_cast<std::uint8_t>(bytes_[20]) : 0;
@@ -88,8 +88,15 @@ public:
     bool ok() const { return ok_; }
     int at() const { return at_; }
     std::uint32_t byte() { return need(1) ? data_[at_++] : 0; }
-    std::uint32_t word16() { return (byte() << 8) | byte(); }
-    std::uint32_t word32() { return (word16() << 16) | word16(); }
+    // Each read a statement of its own: the operands of an operator are not read in a fixed order.
+    std::uint32_t word16() {
+        const std::uint32_t high = byte();
+        return (high << 8) | byte();
+    }
+    std::uint32_t word32() {
+        const std::uint32_t high = word16();
+        return (high << 16) | word16();
+    }
     std::uint64_t varint() {
         std::uint64_t value = 0;
         for (int i = 0; i < 9; ++i) {
