@@ -47,6 +47,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display_);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" SYSTEM_LEAKS_PATH));
         process_.setProcessEnvironment(environment);
         process_.setWorkingDirectory(currentFolder);
         process_.setProgram(QStringLiteral(QUELTA_PATH));
