@@ -85,6 +85,9 @@ Proc StartUpAndMain() {
 
 int runProgram(QApplication& application) {
     prepareProgram(application);
+    // The run ends when the start-up and the frame are over, never because a window closed: a
+    // message box of the start-up (the crash warning, an invalid key) is at times the only window.
+    application.setQuitOnLastWindowClosed(false);
     const QDateTime writtenBefore = databaseWritten();
     startTask(QStringLiteral("Main"), &WholeRun);
     const int exitCode = QApplication::exec();

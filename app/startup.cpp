@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 namespace orv::app {
 namespace {
 
@@ -42,10 +44,34 @@ Task<bool> recoverFromInterruptedOpen(ProcedureEntry maintenance) {
     co_return !maintenance::programMustEnd();
 }
 
+const std::array<const store::FileDecl*, 3>& centralFiles() {
+    static const std::array<const store::FileDecl*, 3> files{&data::lineasFile, &data::ventaFile,
+                                                             &data::transaFile};
+    return files;
+}
+
+// A central file that cannot be opened because it is damaged: the repair offered as after a crash
+// (once: the repair works on the whole database). False when the user took it and the program is
+// to end; on "No" the open-or-create routine reports the file as it would have.
+Task<bool> offerRepairOfDamagedFiles() {
+    for (const store::FileDecl* file : centralFiles()) {
+        const store::ErrorCode opened =
+            storage::upgradeKit().open(*file, {store::Access::ReadWrite, store::Share::DenyNone});
+        if (store::isOpen(*file))
+            store::close(*file);
+        if (opened == store::ErrorCode::InvalidDataFile) {
+            const QString error = store::errorDescription();
+            const bool ends = co_await maintenance::offerFixOfDamagedFile(*file, error);
+            co_return !ends;
+        }
+    }
+    co_return true;
+}
+
 } // namespace
 
 Task<> probeCentralFiles() {
-    const store::FileDecl* const central[] = {&data::lineasFile, &data::ventaFile, &data::transaFile};
+    const auto& central = centralFiles();
     for (const store::FileDecl* file : central)
         co_await storage::openOrCreate(*file, storage::OpenVariant::Probe);
     for (const store::FileDecl* file : central)
@@ -71,6 +97,9 @@ Task<bool> startUp(ProcedureEntry maintenance) {
         co_return false;
     ensureExists(data::companiaFile);
     ensureExists(data::defaultFile);
+    const bool usable = co_await offerRepairOfDamagedFiles();
+    if (!usable)
+        co_return false;
     co_await probeCentralFiles();
     co_return true;
 }

@@ -6,7 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace orv::store {
@@ -110,7 +115,38 @@ void releaseGate(int fd, off_t base) {
     fcntl(fd, F_OFD_SETLK, &lock);
 }
 
+// The share locks this process holds, by lock file (device and inode) and label: OFD locks of one
+// process conflict like any others, so the locks cannot tell whether the holder is this process.
+using HeldKey = std::tuple<dev_t, ino_t, off_t>;
+// Never destroyed: locks kept by static state are released after static destruction began.
+std::map<HeldKey, int>& heldHere() {
+    static auto* held = new std::map<HeldKey, int>;
+    return *held;
+}
+// The repair tool takes its locks on a thread of its own.
+std::mutex& heldHereMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::optional<HeldKey> heldKey(int fd, off_t base) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return HeldKey{status.st_dev, status.st_ino, base};
+}
+
 } // namespace
+
+bool heldInThisProcess(const QString& lockPath, const QString& label) {
+    const int fd = ::open(lockPath.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const std::optional<HeldKey> key = heldKey(fd, labelBase(label));
+    ::close(fd);
+    const std::lock_guard guard(heldHereMutex());
+    return key && heldHere().contains(*key);
+}
 
 QString lockPathFor(const QString& databasePath) {
     return databasePath + QStringLiteral(".lock");
@@ -132,8 +168,14 @@ ShareLock::~ShareLock() {
 }
 
 void ShareLock::release() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    if (const std::optional<HeldKey> key = heldKey(fd_, base_)) {
+        const std::lock_guard guard(heldHereMutex());
+        if (auto held = heldHere().find(*key); held != heldHere().end() && --held->second == 0)
+            heldHere().erase(held);
+    }
+    ::close(fd_);
     fd_ = -1;
 }
 
@@ -159,6 +201,10 @@ StoreError ShareLock::acquire(const QString& lockPath, const QString& label, Ope
         if (outcome == Outcome::Taken) {
             fd_ = fd;
             base_ = base;
+            if (const std::optional<HeldKey> key = heldKey(fd_, base_)) {
+                const std::lock_guard guard(heldHereMutex());
+                ++heldHere()[*key];
+            }
             return {};
         }
         if (outcome == Outcome::Failed || deadline.hasExpired()) {

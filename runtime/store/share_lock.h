@@ -42,4 +42,8 @@ private:
 
 QString lockPathFor(const QString& databasePath);
 
+// Whether some open instance of this process (any task) holds a share lock of `label` in the lock
+// file `lockPath`.
+bool heldInThisProcess(const QString& lockPath, const QString& label);
+
 } // namespace orv::store

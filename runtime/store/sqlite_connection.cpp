@@ -3,9 +3,14 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace orv::store::backend {
 namespace {
@@ -27,6 +32,60 @@ StoreError cannotOpen(sqlite3* db, int extended) {
     return systemFailure(db, extended);
 }
 
+std::vector<std::pair<std::string, std::string>> rows(sqlite3* db, const char* sql) {
+    std::vector<std::pair<std::string, std::string>> out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const auto* second = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            out.emplace_back(first ? first : "", second ? second : "");
+        }
+    }
+    sqlite3_finalize(statement);
+    return out;
+}
+
+// The tables whose indexes hold every fault the structural check finds: each fault lies in a tree
+// whose root is an index's, or on such a root. Empty when the check finds no fault; nullopt when
+// a fault lies elsewhere. Unused pages (left by an index forgotten at a rebuild) are no fault.
+std::optional<std::set<std::string>> tablesWithDamagedIndexes(sqlite3* db) {
+    const auto faults = rows(db, "SELECT quick_check, NULL FROM pragma_quick_check");
+    std::map<std::string, std::string> tableOfRoot;
+    for (const auto& [root, table] :
+         rows(db, "SELECT CAST(rootpage AS TEXT), tbl_name FROM sqlite_schema WHERE type = 'index'"))
+        tableOfRoot[root] = table;
+    std::vector<std::string> lines;
+    for (const auto& [row, unused] : faults) {
+        std::size_t at = 0;
+        for (std::size_t end; (end = row.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(row.substr(at, end - at));
+        lines.push_back(row.substr(at));
+    }
+    std::set<std::string> tables;
+    for (const std::string& fault : lines) {
+        if (fault.empty() || fault == "ok" || fault.rfind("*** in database", 0) == 0 ||
+            fault.find("never used") != std::string::npos)
+            continue;
+        // "Tree <root> page <page>...: ..." inside a tree, "Page <page>: ..." on a tree's root.
+        const bool inTree = fault.rfind("Tree ", 0) == 0;
+        if (!inTree && fault.rfind("Page ", 0) != 0)
+            return std::nullopt;
+        const auto table = tableOfRoot.find(fault.substr(5, fault.find_first_of(inTree ? " " : ":", 5) - 5));
+        if (table == tableOfRoot.end())
+            return std::nullopt;
+        tables.insert(table->second);
+    }
+    return tables;
+}
+
+// Per database, the tables whose indexes were found damaged by the check made at the first open
+// of the run (the check reads every page: once per database).
+std::map<QString, std::set<std::string>>& indexDamage() {
+    static std::map<QString, std::set<std::string>> damage;
+    return damage;
+}
+
 } // namespace
 
 StoreError sqliteError(sqlite3* db, int rc) {
@@ -45,9 +104,13 @@ StoreError sqliteError(sqlite3* db, int rc) {
         return systemFailure(db, extended);
     case SQLITE_NOTADB:
         return {ErrorCode::InvalidDataFile};
-    case SQLITE_CORRUPT:
-        return {extended == SQLITE_CORRUPT_INDEX ? ErrorCode::KeyFileMustBeRebuilt
-                                                 : ErrorCode::InvalidDataFile};
+    case SQLITE_CORRUPT: {
+        const auto indexes =
+            db && extended != SQLITE_CORRUPT_INDEX ? tablesWithDamagedIndexes(db) : std::nullopt;
+        return {extended == SQLITE_CORRUPT_INDEX || (indexes && !indexes->empty())
+                    ? ErrorCode::KeyFileMustBeRebuilt
+                    : ErrorCode::InvalidDataFile};
+    }
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -61,6 +124,23 @@ StoreError sqliteError(sqlite3* db, int rc) {
     default:
         return systemFailure(db, extended);
     }
+}
+
+bool indexesDamaged(Connection& connection, const std::string& table) {
+    auto& damage = indexDamage();
+    auto checked = damage.find(connection.path());
+    if (checked == damage.end())
+        checked =
+            damage
+                .emplace(connection.path(),
+                         tablesWithDamagedIndexes(connection.handle()).value_or(std::set<std::string>{}))
+                .first;
+    return checked->second.contains(table);
+}
+
+void indexesRebuilt(Connection& connection, const std::string& table) {
+    if (auto checked = indexDamage().find(connection.path()); checked != indexDamage().end())
+        checked->second.erase(table);
 }
 
 StoreError Connection::open(const QString& path, bool create, std::unique_ptr<Connection>& out) {

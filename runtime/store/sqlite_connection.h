@@ -19,6 +19,8 @@ namespace orv::store::backend {
 
 constexpr int defaultBusyMilliseconds = 2000;
 
+// The store's error for an engine result. Damage met in a table's indexes alone (the keys can be
+// made again from the rows) is 46, other damage 36.
 StoreError sqliteError(sqlite3* db, int rc);
 
 class Connection {
@@ -71,6 +73,11 @@ private:
     bool frame_ = false;
     bool streaming_ = false;
 };
+
+// Whether the indexes of `table` are damaged, as a structural check of the whole database made once
+// per run (at the first ask) found them; indexesRebuilt() says they were made anew.
+bool indexesDamaged(Connection& connection, const std::string& table);
+void indexesRebuilt(Connection& connection, const std::string& table);
 
 // Resets a statement when it goes out of scope.
 class StatementUse {

@@ -1,5 +1,6 @@
 #include "store/sqlite_maintenance.h"
 
+#include "store/sqlite_query.h"
 #include "store/sqlite_rows.h"
 
 #include <QtGlobal>
@@ -25,64 +26,6 @@ std::string upperAscii(std::string text) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
-
-// A one-off statement (schema work is rare: no cache).
-class Query {
-public:
-    Query(Connection& connection, const std::string& sql) : db_(connection.handle()) {
-        connection.endScan();
-        rc_ = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
-    }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    ~Query() { sqlite3_finalize(statement_); }
-
-    Query& bind(int parameter, const std::string& text) {
-        if (statement_)
-            sqlite3_bind_text(statement_, parameter, text.c_str(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-        return *this;
-    }
-    Query& bind(int parameter, std::int64_t value) {
-        if (statement_)
-            sqlite3_bind_int64(statement_, parameter, value);
-        return *this;
-    }
-    // True while a row is there; error() tells a failure from the end.
-    bool next() {
-        if (rc_ != SQLITE_OK && rc_ != SQLITE_ROW)
-            return false;
-        rc_ = sqlite3_step(statement_);
-        return rc_ == SQLITE_ROW;
-    }
-    StoreError error() const {
-        return rc_ == SQLITE_OK || rc_ == SQLITE_ROW || rc_ == SQLITE_DONE ? StoreError{}
-                                                                           : sqliteError(db_, rc_);
-    }
-    StoreError run() {
-        while (next()) {
-        }
-        return error();
-    }
-    // Ready to run again with new bindings.
-    void reset() {
-        if (statement_)
-            sqlite3_reset(statement_);
-        if (statement_)
-            rc_ = SQLITE_OK;
-    }
-    sqlite3_stmt* statement() const { return statement_; }
-    std::string text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return text ? std::string(text) : std::string();
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-    int rc_ = SQLITE_OK;
-};
 
 // One transaction, or a savepoint inside the task's frame or stream; rolled back unless committed.
 class Change {
@@ -204,14 +147,33 @@ StoreError createObjects(Connection& connection, const TableSchema& schema, cons
     return files.run();
 }
 
-StoreError dropObjects(Connection& connection, const StoredObjects& objects) {
+bool damaged(const StoreError& error) {
+    return error.code == ErrorCode::InvalidDataFile || error.code == ErrorCode::KeyFileMustBeRebuilt;
+}
+
+// The index's entry leaves the schema; its pages stay unused until the database is compacted.
+StoreError forgetIndex(Connection& connection, const std::string& name) {
+    StoreError error = connection.exec("PRAGMA writable_schema=ON");
+    if (!failed(error)) {
+        Query forget(connection, "DELETE FROM sqlite_schema WHERE type = 'index' AND name = ?1");
+        error = forget.bind(1, name).run();
+    }
+    // RESET also makes the connection read the schema again.
+    const StoreError reset = connection.exec("PRAGMA writable_schema=RESET");
+    return failed(error) ? error : reset;
+}
+
+// Drops the table's indexes and triggers; with `forget` its indexes leave the schema instead.
+StoreError dropObjects(Connection& connection, const StoredObjects& objects, bool forget) {
     for (const auto& [name, sql] : objects.sqlOf) {
         if (sql.empty())
             continue; // the engine's own index of a constraint
         const bool trigger = sql.rfind("CREATE TRIGGER", 0) == 0;
-        if (StoreError error =
-                connection.exec(std::string(trigger ? "DROP TRIGGER " : "DROP INDEX ") + quoted(name));
-            failed(error))
+        const StoreError error =
+            !trigger && forget
+                ? forgetIndex(connection, name)
+                : connection.exec(std::string(trigger ? "DROP TRIGGER " : "DROP INDEX ") + quoted(name));
+        if (failed(error))
             return error;
     }
     return {};
@@ -370,7 +332,7 @@ StoreError fillKeys(Connection& connection, const TableSchema& schema, const Fil
 }
 
 StoreError rebuildInside(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                         const BuildProgress& progress) {
+                         const BuildProgress& progress, bool forget) {
     StoredObjects objects;
     Columns stored;
     StoreError error = readObjects(connection, schema, objects);
@@ -381,7 +343,7 @@ StoreError rebuildInside(Connection& connection, const TableSchema& schema, cons
     if (failed(error))
         return error;
     if (fieldColumnsMatch(stored, schema) && keyColumnsMatch(stored, schema))
-        error = dropObjects(connection, objects);
+        error = dropObjects(connection, objects, forget);
     else
         error = copyIntoDeclared(connection, schema, file, stored);
     if (!failed(error))
@@ -496,11 +458,27 @@ StoreError createTable(Connection& connection, const TableSchema& schema, const 
 
 StoreError rebuildTable(Connection& connection, const TableSchema& schema, const FileDecl& file,
                         const BuildProgress& progress) {
-    Change change(connection);
-    StoreError error = change.begin();
+    const auto attempt = [&](bool forget) {
+        Change change(connection);
+        StoreError error = change.begin();
+        if (!failed(error))
+            error = rebuildInside(connection, schema, file, progress, forget);
+        return failed(error) ? error : change.commit();
+    };
+    StoreError error = attempt(false);
     if (!failed(error))
-        error = rebuildInside(connection, schema, file, progress);
-    return failed(error) ? error : change.commit();
+        indexesRebuilt(connection, schema.label);
+    if (!damaged(error))
+        return error;
+    // A damaged index cannot be dropped (the engine walks its pages to free them): the indexes
+    // are forgotten and made anew from the rows, and their old pages go back to the file now, or
+    // at the next pack when others are using the database or a frame is open.
+    error = attempt(true);
+    if (!failed(error) && sqlite3_get_autocommit(connection.handle()))
+        connection.exec("VACUUM");
+    if (!failed(error))
+        indexesRebuilt(connection, schema.label);
+    return error;
 }
 
 StoreError convertTable(Connection& connection, const TableSchema& schema, const FileDecl& file) {

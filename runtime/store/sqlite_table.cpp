@@ -412,7 +412,10 @@ void SqliteTable::setReadAhead(bool on) {
 // ---- opening -----------------------------------------------------------------------------------
 
 StoreError SqliteTable::verify() {
-    return verifySchema(connection_, schema_, file_);
+    const StoreError error = verifySchema(connection_, schema_, file_);
+    if (!failed(error) && indexesDamaged(connection_, schema_.label))
+        return {ErrorCode::KeyFileMustBeRebuilt};
+    return error;
 }
 
 StoreError SqliteTable::rewriteRow(RecordId id, const char* row) {

@@ -5,6 +5,7 @@
 
 #include "store/backend.h"
 #include "store/codec.h"
+#include "store/share_lock.h"
 #include "tasks/task_context.h"
 
 #include <algorithm>
@@ -347,6 +348,11 @@ ErrorCode close(const FileDecl& file) {
 
 bool isOpen(const FileDecl& file) {
     return openState(file) != nullptr;
+}
+
+bool openInThisProcess(const FileDecl& file) {
+    const auto [database, table] = locate(file);
+    return heldInThisProcess(lockPathFor(database), table);
 }
 
 ErrorCode convert(const FileDecl& file) {

@@ -130,6 +130,9 @@ ErrorCode open(const FileDecl& file, OpenMode mode = {});
 ErrorCode create(const FileDecl& file);
 ErrorCode close(const FileDecl& file);
 bool isOpen(const FileDecl& file);
+// Whether a task of this process (this one or another) has the file open: after a share conflict
+// (32), whether the holder is this program itself.
+bool openInThisProcess(const FileDecl& file);
 // Rebuilds the stored table into the declared layout, keeping every record field by field (by
 // column name; fields new to the layout start blank or zero), then rebuilds every key.
 // The file must not be open in this task; fails with 32 while anyone else has it open.

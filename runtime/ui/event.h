@@ -37,7 +37,8 @@ struct Event {
     EventKind kind = EventKind::Opened;
     int control = 0; // the control it belongs to; 0 for window events
     int key = 0;     // the key code that caused it (ui/keys.h), 0 for none
-    int value = 0;   // ScrollDrag: thumb position; Posted: the program's own code
+    int value = 0;   // ScrollDrag: thumb position; Posted: the program's own code; a list's
+                     // NewSelection by a click: the column clicked (list_control.h)
     QString text;    // AlertKey: the character the key yields, if any (locators need it)
 
     bool is(EventKind k) const { return kind == k; }

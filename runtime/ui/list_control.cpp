@@ -202,12 +202,12 @@ private:
         const bool right = event.button() == Qt::RightButton;
         if (row < 0)
             return right ? post(EventKind::NewSelection, MouseRight) : true;
-        return highlight(row, right ? MouseRight : MouseLeft);
+        return highlight(row, right ? MouseRight : MouseLeft, list_->table->columnAt(event.position().toPoint().x()) + 1);
     }
 
-    bool highlight(int row, int code) {
+    bool highlight(int row, int code, int column = 0) {
         list_->table->setCurrentCell(row, 0);
-        return post(EventKind::NewSelection, code);
+        return post(EventKind::NewSelection, code, column);
     }
 
     bool post(EventKind kind, int code, int value = 0) {

@@ -11,7 +11,8 @@
 // columns as designed; each keeps its heading, rows' text, alignment and width. Sideways the list
 // scrolls itself: when its columns are wider than the control it shows a
 // horizontal scroll bar, and Left, Right and a sideways wheel move the columns into view.
-// Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight. Keys
+// Clicks on a row highlight it and raise NewSelection with key MouseLeft or MouseRight and, as
+// value, the column clicked (1-based, in designed order; 0 beside the columns). Keys
 // that yield a character and are not alerted otherwise raise AlertKey with that character, so a
 // locator can follow typing.
 

@@ -28,13 +28,15 @@ store::StoreError ExclusiveHold::tryAll(const QString& lockPath, const QStringLi
 }
 
 store::StoreError ExclusiveHold::take(const QString& database, const QStringList& labels, int waitSeconds,
-                                      const std::function<void(const QString& label)>& waiting) {
+                                      const std::function<void(const QString& label)>& waiting,
+                                      const std::function<bool()>& cancelled) {
     const QString lockPath = store::lockPathFor(database);
     const QDeadlineTimer deadline(static_cast<qint64>(waitSeconds) * 1000);
     bool told = false;
     for (;;) {
         const store::StoreError error = tryAll(lockPath, labels);
-        if (error.code != store::ErrorCode::FileLocked || deadline.hasExpired())
+        cancelled_ = cancelled && cancelled();
+        if (error.code != store::ErrorCode::FileLocked || deadline.hasExpired() || cancelled_)
             return error;
         if (!told && waiting)
             waiting(busyLabel_);

@@ -16,11 +16,14 @@ namespace orv::dbfix {
 class ExclusiveHold {
 public:
     // Takes the locks of every label, waiting up to `waitSeconds` until all of them are free at
-    // once; `waiting` is told the first time a label is found in use. On 32 `busyLabel` names the
-    // file still in use; 5 or 90 when the lock file cannot be used.
+    // once; `waiting` is told the first time a label is found in use, and the wait ends early (32,
+    // cancelled() true) once `cancelled` answers true. On 32 `busyLabel` names the file still in
+    // use; 5 or 90 when the lock file cannot be used.
     store::StoreError take(const QString& database, const QStringList& labels, int waitSeconds,
-                           const std::function<void(const QString& label)>& waiting);
+                           const std::function<void(const QString& label)>& waiting,
+                           const std::function<bool()>& cancelled);
     QString busyLabel() const { return busyLabel_; }
+    bool cancelled() const { return cancelled_; }
     void release() { locks_.clear(); }
 
 private:
@@ -28,6 +31,7 @@ private:
 
     std::vector<store::ShareLock> locks_;
     QString busyLabel_;
+    bool cancelled_ = false;
 };
 
 } // namespace orv::dbfix

@@ -2,7 +2,8 @@
 
 #include "data/files.h"
 #include "storage/dbfix/exclusive_hold.h"
-#include "storage/dbfix/sqlite_handles.h"
+#include "storage/dbfix/page_walk.h"
+#include "store/sqlite_query.h"
 #include "store/store.h"
 
 #include <QDateTime>
@@ -60,22 +61,37 @@ private:
     QStringList paths_;
 };
 
-// The tables of the example file: every record file of the database.
-QStringList exampleLabels(const QString& example, QString& error) {
-    Database db;
+using store::ErrorCode;
+using store::backend::Connection;
+using store::backend::Query;
+
+// The tables of the example file, each with the statement that creates it: every record file of
+// the database, the table of their declarations and the engine's counters of positions.
+std::vector<WantedTable> exampleTables(const QString& example, QString& error) {
+    std::unique_ptr<Connection> db;
+    std::vector<WantedTable> tables;
     if (!QFileInfo(example).isFile()) {
         error = QStringLiteral("the example file ") + example + QStringLiteral(" does not exist");
         return {};
     }
-    QStringList labels;
-    if (db.open(example, SQLITE_OPEN_READONLY) == SQLITE_OK) {
-        Statement query(db.handle(), "SELECT label FROM orv_files ORDER BY label");
-        while (query.ok() && query.step() == SQLITE_ROW)
-            labels.push_back(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0))));
+    if (Connection::open(example, false, db).code == ErrorCode::None) {
+        Query query(*db,
+                    "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND "
+                    "(name IN (SELECT label FROM orv_files) OR name IN ('orv_files', 'sqlite_sequence')) "
+                    "ORDER BY name");
+        while (query.next())
+            tables.push_back({QString::fromStdString(query.text(0)), QString::fromStdString(query.text(1))});
     }
-    if (labels.isEmpty())
+    if (tables.size() <= 1)
         error = QStringLiteral("the example file ") + example + QStringLiteral(" holds no record file");
+    return tables;
+}
+
+QStringList recordFileLabels(const std::vector<WantedTable>& tables) {
+    QStringList labels;
+    for (const WantedTable& table : tables)
+        if (data::fileByLabel(table.name))
+            labels.push_back(table.name);
     return labels;
 }
 
@@ -122,31 +138,41 @@ QString buildKeys(const QString& scratch, const std::vector<TableReport>& tables
     return {};
 }
 
-std::vector<TableReport> salvageAll(const QString& database, const QString& scratch,
-                                    const QStringList& labels, QString& error) {
-    Database source;
-    Database target;
-    if (source.open(database, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
-        error = QStringLiteral("the damaged file cannot be opened: ") + source.errorText();
-        return {};
-    }
-    source.exec("PRAGMA cell_size_check=ON");
-    if (target.open(scratch, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
-        error = QStringLiteral("the repaired file cannot be opened: ") + target.errorText();
+// Whether the engine finds the database whole. Opening it plays back a journal an interrupted write
+// left beside it, as every open of the store does.
+bool isWhole(const QString& database) {
+    std::unique_ptr<Connection> db;
+    if (Connection::open(database, false, db).code != ErrorCode::None)
+        return false;
+    Query check(*db, "PRAGMA integrity_check");
+    return check.next() && check.text(0) == "ok" && !check.next();
+}
+
+std::vector<TableReport> salvageAll(const Recovery& recovery, const QString& scratch, QString& error) {
+    std::unique_ptr<Connection> recovered;
+    std::unique_ptr<Connection> target;
+    store::StoreError failure = Connection::open(QStringLiteral(":memory:"), true, recovered);
+    if (failure.code == ErrorCode::None)
+        failure = loadRecovered(*recovered, recovery);
+    if (failure.code == ErrorCode::None)
+        failure = Connection::open(scratch, false, target);
+    if (failure.code != ErrorCode::None) {
+        error = QStringLiteral("the recovered records cannot be written: ") + store::errorText(failure.code) +
+                u' ' + failure.systemText;
         return {};
     }
     std::vector<TableReport> tables;
-    for (const QString& label : labels) {
-        const store::FileDecl* file = data::fileByLabel(label);
-        if (!file)
-            continue; // a table of another program's: not ours to fill
-        tables.push_back(salvageTable(source.handle(), target.handle(), *file, label));
-        if (tables.back().refused) {
-            error = label + QStringLiteral(": ") + tables.back().failure;
-            return {};
-        }
-    }
+    for (const RecoveredTable& table : recovery.tables)
+        if (const store::FileDecl* file = data::fileByLabel(table.name))
+            tables.push_back(salvageTable(*recovered, *target, *file, table));
     return tables;
+}
+
+std::int64_t savedRecords(const std::vector<TableReport>& tables) {
+    std::int64_t saved = 0;
+    for (const TableReport& table : tables)
+        saved += table.saved;
+    return saved;
 }
 
 // The scratch file takes the database's place. The damaged file's journal goes first: a journal
@@ -164,34 +190,31 @@ bool lostRecords(const std::vector<TableReport>& tables) {
     return std::any_of(tables.begin(), tables.end(), [](const TableReport& t) { return t.lostRecords(); });
 }
 
-} // namespace
+bool namedAsDataFile(const RepairRequest& request) {
+    const QString name = QFileInfo(request.database).fileName();
+    return name == QFileInfo(store::databasePath(QStringLiteral("."))).fileName() ||
+           (!request.confirmedName.isEmpty() && request.confirmedName == name);
+}
 
-RepairReport repair(const RepairRequest& request, const std::function<void(const QString& line)>& say) {
-    RepairReport report{.database = request.database, .example = request.example};
-    if (!QFileInfo(request.database).isFile())
-        return notRepaired(report, QStringLiteral("the database ") + request.database +
-                                       QStringLiteral(" does not exist"));
-    QString error;
-    const QStringList labels = exampleLabels(request.example, error);
-    if (labels.isEmpty())
-        return notRepaired(report, error);
+QString notConfirmedText(const RepairRequest& request) {
+    const QString name = QFileInfo(request.database).fileName();
+    return QStringLiteral("the file ") + request.database +
+           QStringLiteral(" is not named as the program's data file (") +
+           QFileInfo(store::databasePath(QStringLiteral("."))).fileName() +
+           QStringLiteral("); to repair it all the same, confirm its name with /Y:") + name;
+}
 
-    ExclusiveHold hold;
-    const store::StoreError held =
-        hold.take(request.database, lockLabels(labels), request.waitSeconds, [&](const QString& label) {
-            say(QStringLiteral("Waiting for every program and station to "
-                               "close the database (the file ") +
-                label + QStringLiteral(" is open)..."));
-        });
-    if (held.code == store::ErrorCode::FileLocked)
-        return notRepaired(report,
-                           QStringLiteral("the database is in use: the file ") + hold.busyLabel() +
-                               QStringLiteral(" is open in a program or station. Close the program on every "
-                                              "station and run dbfix again"),
-                           InUse);
-    if (held.code != store::ErrorCode::None)
-        return notRepaired(report, QStringLiteral("the lock file cannot be used: ") + held.systemText);
+// Whether the damaged file's schema shows a database of another program: tables, but not the
+// table of the record files' declarations.
+bool heldByAnotherProgram(const Recovery& recovery) {
+    return recovery.schemaRead &&
+           std::none_of(recovery.tables.begin(), recovery.tables.end(),
+                        [](const auto& t) { return t.name == QLatin1String("orv_files") && t.inSchema; });
+}
 
+// Steps 2 to 5, with the database held.
+RepairReport repairHeld(const RepairRequest& request, const std::vector<WantedTable>& tables,
+                        RepairReport report) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     Scratch scratch;
     report.keptAs = freeName(request.database + QStringLiteral(".damaged-") + stamp);
@@ -203,13 +226,22 @@ RepairReport repair(const RepairRequest& request, const std::function<void(const
         if (!copyDurably(journalOf(request.database), journalOf(report.keptAs)))
             return notRepaired(report, QStringLiteral("the damaged file's journal cannot be copied"));
     }
+    if (isWhole(request.database))
+        return notRepaired(report, QStringLiteral("the database is not damaged"), NotDamaged);
+    const Recovery recovery = recoverTables(request.database, tables);
+    if (heldByAnotherProgram(recovery) && request.confirmedName.isEmpty())
+        return notRepaired(report, QStringLiteral("the file is a database of another program"), NotConfirmed);
     const QString repaired = freeName(request.database + QStringLiteral(".repairing-") + stamp);
     for (const QString& path : {repaired, journalOf(repaired), store::lockPathFor(repaired)})
         scratch.add(path);
     if (!QFile::copy(request.example, repaired))
         return notRepaired(report, QStringLiteral("the example file cannot be copied"));
 
-    report.tables = salvageAll(request.database, repaired, labels, error);
+    QString error;
+    report.tables = salvageAll(recovery, repaired, error);
+    if (error.isEmpty() && savedRecords(report.tables) == 0 && lostRecords(report.tables))
+        error =
+            QStringLiteral("no record of the damaged file could be read; the database was left as it was");
     if (error.isEmpty())
         error = buildKeys(repaired, report.tables);
     if (!error.isEmpty())
@@ -224,6 +256,43 @@ RepairReport repair(const RepairRequest& request, const std::function<void(const
     }
     report.exitCode = lostRecords(report.tables) ? RepairedWithLosses : Repaired;
     return report;
+}
+
+} // namespace
+
+RepairReport repair(const RepairRequest& request, const std::function<void(const QString& line)>& say,
+                    const std::function<bool()>& cancelled) {
+    RepairReport report{.database = request.database, .example = request.example};
+    if (!QFileInfo(request.database).isFile())
+        return notRepaired(report, QStringLiteral("the database ") + request.database +
+                                       QStringLiteral(" does not exist"));
+    if (!namedAsDataFile(request))
+        return notRepaired(report, notConfirmedText(request), NotConfirmed);
+    QString error;
+    const std::vector<WantedTable> tables = exampleTables(request.example, error);
+    if (tables.empty() || !error.isEmpty())
+        return notRepaired(report, error);
+
+    ExclusiveHold hold;
+    const store::StoreError held = hold.take(
+        request.database, lockLabels(recordFileLabels(tables)), request.waitSeconds,
+        [&](const QString& label) {
+            say(QStringLiteral("Waiting for every program and station to close the database (the file ") +
+                label +
+                QStringLiteral(" is open): close the program on every station, or cancel the repair."));
+        },
+        cancelled);
+    if (hold.cancelled())
+        return notRepaired(report, QStringLiteral("the repair was cancelled while it waited"), Cancelled);
+    if (held.code == store::ErrorCode::FileLocked)
+        return notRepaired(report,
+                           QStringLiteral("the database is in use: the file ") + hold.busyLabel() +
+                               QStringLiteral(" is open in a program or station. Close the program on every "
+                                              "station and run dbfix again"),
+                           InUse);
+    if (held.code != store::ErrorCode::None)
+        return notRepaired(report, QStringLiteral("the lock file cannot be used: ") + held.systemText);
+    return repairHeld(request, tables, report);
 }
 
 QString summaryFilePath(const QString& database) {

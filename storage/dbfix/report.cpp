@@ -4,25 +4,35 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace orv::dbfix {
 namespace {
 
-QString rangeText(const UnreadableRange& range) {
-    if (range.from == noPosition && range.upTo == lastPosition)
-        return QStringLiteral("no record could be read");
-    if (range.upTo == lastPosition)
-        return QStringLiteral("the records from position %1 on could not be read").arg(range.from);
-    if (range.from == noPosition)
-        return QStringLiteral("the records up to position %1 could not be read").arg(range.upTo);
-    if (range.upTo == range.from)
-        return QStringLiteral("the record at position %1 could not be read").arg(range.from);
-    return QStringLiteral("the records at positions %1 to %2 could not be read")
-        .arg(range.from)
-        .arg(range.upTo);
-}
-
 QString records(std::int64_t count) {
     return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
+}
+
+// The positions a loss covers, as the report shows them: the record positions count from 1.
+QString positionsText(const LostPositions& lost) {
+    const bool fromStart = lost.after < 1;
+    const bool toEnd = lost.upTo == std::numeric_limits<std::int64_t>::max();
+    if (fromStart && toEnd)
+        return QStringLiteral("every position");
+    if (toEnd)
+        return QStringLiteral("the positions after %1").arg(lost.after);
+    if (fromStart)
+        return QStringLiteral("the positions up to %1").arg(lost.upTo);
+    if (lost.upTo == lost.after + 1)
+        return QStringLiteral("position %1").arg(lost.upTo);
+    return QStringLiteral("positions %1 to %2").arg(lost.after + 1).arg(lost.upTo);
+}
+
+QString lostText(const LostPositions& lost) {
+    if (lost.found == 0)
+        return QStringLiteral("the records at ") + positionsText(lost) + QStringLiteral(" could not be read");
+    return QStringLiteral("the table's pages for ") + positionsText(lost) +
+           QStringLiteral(" could not be read; %1 found elsewhere in the file").arg(records(lost.found));
 }
 
 QString tableLine(const TableReport& table) {
@@ -31,8 +41,8 @@ QString tableLine(const TableReport& table) {
         parts.push_back(records(table.damaged) + QStringLiteral(" damaged, left out"));
     if (table.duplicates > 0)
         parts.push_back(records(table.duplicates) + QStringLiteral(" left out for repeating a unique key"));
-    for (const UnreadableRange& range : table.unreadable)
-        parts.push_back(rangeText(range));
+    for (const LostPositions& lost : table.lost)
+        parts.push_back(lostText(lost));
     if (!table.failure.isEmpty())
         parts.push_back(table.failure);
     return QStringLiteral("  ") + table.label + QStringLiteral(": ") + parts.join(QStringLiteral("; "));

@@ -1,13 +1,12 @@
 #include "storage/dbfix/salvage.h"
 
-#include "storage/dbfix/sqlite_handles.h"
 #include "store/codec.h"
+#include "store/sqlite_query.h"
 #include "store/sqlite_rows.h"
 #include "store/sqlite_schema.h"
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -16,8 +15,13 @@
 namespace orv::dbfix {
 namespace {
 
-using store::RecordId;
+using store::ErrorCode;
+using store::StoreError;
+using store::backend::Connection;
+using store::backend::Query;
 using store::backend::quoted;
+
+constexpr const char* sequenceTable = "dbfix_sequence";
 
 std::string upperAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -25,59 +29,77 @@ std::string upperAscii(std::string text) {
     return text;
 }
 
-QString engineText(sqlite3* db) {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+std::string tableNameInRecovered(const QString& name) {
+    return name == QLatin1String("sqlite_sequence") ? std::string(sequenceTable) : name.toStdString();
 }
 
-// Results that say nothing about the file's state: reading was refused or ran out of memory.
-bool refused(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_INTERRUPT;
+void bindValue(sqlite3_stmt* statement, int parameter, const Value& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        sqlite3_bind_int64(statement, parameter, *number);
+    else if (const auto* real = std::get_if<double>(&value))
+        sqlite3_bind_double(statement, parameter, *real);
+    else if (const auto* text = std::get_if<std::string>(&value))
+        sqlite3_bind_text(statement, parameter, text->data(), static_cast<int>(text->size()),
+                          SQLITE_TRANSIENT);
+    else if (const auto* blob = std::get_if<std::vector<std::uint8_t>>(&value))
+        sqlite3_bind_blob(statement, parameter, blob->data(), static_cast<int>(blob->size()),
+                          SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_null(statement, parameter);
 }
 
-RecordId advance(RecordId from, std::uint64_t by) {
-    const std::uint64_t room = static_cast<std::uint64_t>(lastPosition) - static_cast<std::uint64_t>(from);
-    return by >= room ? lastPosition : static_cast<RecordId>(static_cast<std::uint64_t>(from) + by);
-}
-
-std::uint64_t distance(RecordId from, RecordId to) {
-    return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
+StoreError loadTable(Connection& recovered, const RecoveredTable& table) {
+    const std::string name = quoted(tableNameInRecovered(table.name));
+    std::string columns;
+    std::string values = "?1";
+    std::string declared;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const std::string column = quoted(table.columns[i].name.toStdString());
+        columns += (i ? ", " : "") + column;
+        declared += (i ? ", " : "") + column + ' ' + table.columns[i].type.toStdString();
+        values += ", ?" + std::to_string(i + 2);
+    }
+    if (const StoreError made = recovered.exec("CREATE TABLE " + name + " (" + declared + ")");
+        made.code != ErrorCode::None)
+        return made;
+    Query insert(recovered, "INSERT INTO " + name + " (rowid, " + columns + ") VALUES (" + values + ")");
+    for (const auto& [position, row] : table.rows) {
+        insert.reset();
+        sqlite3_clear_bindings(insert.statement());
+        insert.bind(1, position);
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            bindValue(insert.statement(), static_cast<int>(i + 2), row.values[i]);
+        if (const StoreError error = insert.run(); error.code != ErrorCode::None)
+            return error;
+    }
+    return {};
 }
 
 // The stored table's column names, upper-cased.
-int storedColumns(sqlite3* db, const std::string& label, std::set<std::string>& out) {
-    Statement query(db, "SELECT name FROM pragma_table_info(?1)");
-    if (!query.ok())
-        return query.prepared();
-    query.bind(1, label);
-    int rc;
-    while ((rc = query.step()) == SQLITE_ROW)
-        out.insert(upperAscii(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0))));
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+std::set<std::string> columnSet(const RecoveredTable& table) {
+    std::set<std::string> out;
+    for (const Column& column : table.columns)
+        out.insert(upperAscii(column.name.toStdString()));
+    return out;
 }
 
 // Stored checksums are sums over the declared layout: they count only where the layout the table
 // was written with is recorded and is the declared one.
-bool checksumsApply(sqlite3* db, const std::string& label, const store::FileDecl& file) {
-    Statement query(db, "SELECT layout FROM orv_files WHERE label = ?1");
-    if (!query.ok())
-        return false;
+bool checksumsApply(Connection& recovered, const std::string& label, const store::FileDecl& file) {
+    Query query(recovered, "SELECT layout FROM orv_files WHERE label = ?1");
     query.bind(1, label);
-    if (query.step() != SQLITE_ROW)
-        return false;
-    const auto* layout = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
-    return layout && store::layoutText(file) == layout;
+    return query.next() && query.text(0) == store::layoutText(file);
 }
 
-// id, ver, chk and the declared field columns, in the shape backend::decodeRow reads; a column
-// the stored table lacks reads as NULL (blank or zero).
+// The position, ver, chk and the declared field columns, in the shape backend::decodeRow reads; a
+// column the stored table lacks reads as NULL (blank or zero).
 std::string readSql(const std::string& label, const store::RowCodec& codec,
                     const std::set<std::string>& stored, bool withChecksums) {
-    std::string sql = std::string("SELECT id, ver, ") + (withChecksums ? "chk" : "NULL");
+    std::string sql = std::string("SELECT rowid, ") + (stored.contains("VER") ? "ver" : "NULL") + ", " +
+                      (withChecksums ? "chk" : "NULL");
     for (const store::ColumnDecl& column : codec.columns())
         sql += ", " + (stored.contains(upperAscii(column.name)) ? quoted(column.name) : std::string("NULL"));
-    return sql + " FROM " + quoted(label) + " NOT INDEXED WHERE id >= ?1 ORDER BY id";
+    return sql + " FROM " + quoted(label) + " ORDER BY rowid";
 }
 
 std::string insertSql(const std::string& label, const store::RowCodec& codec) {
@@ -131,113 +153,44 @@ private:
 
 class Salvage {
 public:
-    Salvage(sqlite3* source, sqlite3* target, const store::FileDecl& file, const QString& label)
-        : source_(source), target_(target), file_(file), label_(label.toStdString()), codec_(file),
+    Salvage(Connection& recovered, Connection& target, const store::FileDecl& file,
+            const RecoveredTable& table)
+        : recovered_(recovered), target_(target), file_(file), label_(table.name.toStdString()), codec_(file),
           keys_(file), record_(file.bufferSize) {
-        report_.label = label;
+        report_.label = table.name;
+        report_.inSource = table.inSchema || !table.rows.empty() || !table.lost.empty();
+        report_.lost = table.lost;
     }
 
-    TableReport run();
+    TableReport run(const RecoveredTable& table);
 
 private:
-    int prepareRead();
-    void readFrom(RecordId first);
-    bool readsFrom(RecordId position);
-    RecordId readableFrom(RecordId failedFrom);
-    bool copyCurrent();
+    bool copyCurrent(Query& read, Query& insert);
     void keepPositionsUnused();
-    TableReport fail(const QString& why);
-    TableReport refuse(int rc);
+    TableReport fail(const StoreError& error) {
+        report_.failure = QStringLiteral("the repaired table cannot be written: ") +
+                          store::errorText(error.code) +
+                          (error.systemText.isEmpty() ? QString() : QStringLiteral(": ") + error.systemText);
+        return report_;
+    }
 
-    sqlite3* source_;
-    sqlite3* target_;
+    Connection& recovered_;
+    Connection& target_;
     const store::FileDecl& file_;
     std::string label_;
     store::RowCodec codec_;
     UniqueKeys keys_;
     std::vector<char> record_;
-    std::unique_ptr<Statement> read_;
-    std::unique_ptr<Statement> insert_;
-    int refusal_ = SQLITE_OK;
     TableReport report_;
 };
 
-TableReport Salvage::fail(const QString& why) {
-    report_.failure = why;
-    return report_;
-}
-
-TableReport Salvage::refuse(int rc) {
-    sqlite3_exec(target_, "ROLLBACK", nullptr, nullptr, nullptr);
-    report_.refused = true;
-    return fail(QStringLiteral("reading was refused: ") + QString::fromUtf8(sqlite3_errstr(rc)));
-}
-
-// SQLITE_OK when the table can be read (or the source has no such table).
-int Salvage::prepareRead() {
-    Statement exists(source_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
-    if (!exists.ok())
-        return exists.prepared();
-    exists.bind(1, label_);
-    const int rc = exists.step();
-    if (rc == SQLITE_DONE)
-        report_.inSource = false;
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    std::set<std::string> stored;
-    if (const int columns = storedColumns(source_, label_, stored); columns != SQLITE_OK)
-        return columns;
-    read_ = std::make_unique<Statement>(
-        source_, readSql(label_, codec_, stored, checksumsApply(source_, label_, file_)));
-    return read_->prepared();
-}
-
-// Reading in position order from the record at `first` or the next one after it.
-void Salvage::readFrom(RecordId first) {
-    read_->reset();
-    read_->bind(1, first);
-}
-
-// Whether reading can go on from `position`: the first record at or beyond it reads, or there is
-// none. (The engine finds that record from the top of the table's tree, so the probe touches the
-// pages on the way to it and no others.)
-bool Salvage::readsFrom(RecordId position) {
-    readFrom(position);
-    const int rc = read_->step();
-    if (refused(rc))
-        refusal_ = rc;
-    return rc == SQLITE_DONE || (rc == SQLITE_ROW && sqlite3_column_int64(read_->get(), 0) >= position);
-}
-
-// The first position from which reading goes on, where it fails from `failedFrom`: probing 1, 2,
-// 4, ... positions ahead until a probe reads, then halving the gap to the last probe that failed.
-// lastPosition when nothing beyond reads.
-RecordId Salvage::readableFrom(RecordId failedFrom) {
-    RecordId bad = failedFrom;
-    RecordId good = failedFrom;
-    const std::uint64_t widest = distance(noPosition, lastPosition);
-    for (std::uint64_t step = 1;; step = step > widest / 2 ? widest : step * 2) {
-        good = advance(failedFrom, step);
-        if (readsFrom(good) || refusal_ != SQLITE_OK)
-            break;
-        if (good == lastPosition)
-            return lastPosition;
-        bad = good;
-    }
-    while (distance(bad, good) > 1 && refusal_ == SQLITE_OK) {
-        const RecordId middle = advance(bad, distance(bad, good) / 2);
-        (readsFrom(middle) ? good : bad) = middle;
-    }
-    return good;
-}
-
-// The record the read statement is on: left out when damaged or repeating a unique key, else
-// added to the target. False when the target refused it.
-bool Salvage::copyCurrent() {
-    store::backend::Record read;
+// The record the read is on: left out when damaged or repeating a unique key, else added to the
+// target. False when the target refused it.
+bool Salvage::copyCurrent(Query& read, Query& insert) {
+    store::backend::Record row;
     std::fill(record_.begin(), record_.end(), '\0');
-    if (store::backend::decodeRow(read_->get(), codec_, record_.data(), -1, read).code !=
-        store::ErrorCode::None) {
+    if (store::backend::decodeRow(read.statement(), codec_, record_.data(), -1, row).code !=
+        ErrorCode::None) {
         ++report_.damaged;
         return true;
     }
@@ -245,12 +198,12 @@ bool Salvage::copyCurrent() {
         ++report_.duplicates;
         return true;
     }
-    insert_->reset();
-    insert_->bind(1, read.id);
-    insert_->bind(2, read.version);
-    BindSink sink{insert_->get(), 4};
-    insert_->bind(3, codec_.encode(record_.data(), sink));
-    if (insert_->step() != SQLITE_DONE)
+    insert.reset();
+    insert.bind(1, row.id);
+    insert.bind(2, row.version);
+    BindSink sink{insert.statement(), 4};
+    insert.bind(3, codec_.encode(record_.data(), sink));
+    if (insert.run().code != ErrorCode::None)
         return false;
     keys_.remember(record_.data());
     ++report_.saved;
@@ -259,72 +212,58 @@ bool Salvage::copyCurrent() {
 
 // Positions are never given twice: the target's counter goes on from the damaged file's.
 void Salvage::keepPositionsUnused() {
-    Statement last(source_, "SELECT seq FROM sqlite_sequence WHERE name = ?1");
-    if (!last.ok())
-        return;
+    Query last(recovered_, std::string("SELECT max(seq) FROM ") + sequenceTable + " WHERE name = ?1");
     last.bind(1, label_);
-    if (last.step() != SQLITE_ROW)
+    if (!last.next() || sqlite3_column_type(last.statement(), 0) == SQLITE_NULL)
         return;
-    const sqlite3_int64 seq = sqlite3_column_int64(last.get(), 0);
-    Statement raise(target_, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2");
-    raise.bind(1, seq);
-    raise.bind(2, label_);
-    if (raise.step() == SQLITE_DONE && sqlite3_changes(target_) == 0) {
-        Statement add(target_, "INSERT INTO sqlite_sequence (name, seq) VALUES (?2, ?1)");
-        add.bind(1, seq);
-        add.bind(2, label_);
-        add.step();
+    const std::int64_t seq = last.integer(0);
+    Query raise(target_, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2");
+    raise.bind(1, seq).bind(2, label_);
+    if (raise.run().code == ErrorCode::None && sqlite3_changes(target_.handle()) == 0) {
+        Query add(target_, "INSERT INTO sqlite_sequence (name, seq) VALUES (?2, ?1)");
+        add.bind(1, seq).bind(2, label_);
+        add.run();
     }
 }
 
-TableReport Salvage::run() {
-    if (const int rc = prepareRead(); rc != SQLITE_OK)
-        return refused(rc) ? refuse(rc)
-                           : fail(QStringLiteral("the table cannot be read: ") + engineText(source_));
-    if (!report_.inSource)
+TableReport Salvage::run(const RecoveredTable& table) {
+    if (table.rows.empty())
         return report_;
-    insert_ = std::make_unique<Statement>(target_, insertSql(label_, codec_));
-    if (!insert_->ok() || sqlite3_exec(target_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(QStringLiteral("the repaired table cannot be written: ") + engineText(target_));
-    RecordId next = noPosition; // the lowest position not read yet
-    readFrom(next);
-    for (;;) {
-        const int rc = read_->step();
-        if (rc == SQLITE_DONE)
-            break;
-        if (refused(rc) || refusal_ != SQLITE_OK)
-            return refuse(refused(rc) ? rc : refusal_);
-        const RecordId id = rc == SQLITE_ROW ? sqlite3_column_int64(read_->get(), 0) : next;
-        if (rc == SQLITE_ROW && id >= next) {
-            if (!copyCurrent()) {
-                const QString why = engineText(target_);
-                sqlite3_exec(target_, "ROLLBACK", nullptr, nullptr, nullptr);
-                return fail(QStringLiteral("the repaired table cannot be written: ") + why);
-            }
-            if (id == lastPosition)
-                break;
-            next = id + 1;
-            continue;
+    Query read(recovered_,
+               readSql(label_, codec_, columnSet(table), checksumsApply(recovered_, label_, file_)));
+    Query insert(target_, insertSql(label_, codec_));
+    if (const StoreError begun = target_.exec("BEGIN"); begun.code != ErrorCode::None)
+        return fail(begun);
+    while (read.next()) {
+        if (!copyCurrent(read, insert)) {
+            const StoreError refused = insert.error();
+            target_.exec("ROLLBACK");
+            return fail(refused);
         }
-        const RecordId resume = readableFrom(next);
-        report_.unreadable.push_back({next, resume == lastPosition ? lastPosition : resume - 1});
-        if (resume == lastPosition)
-            break;
-        next = resume;
-        readFrom(next);
     }
-    read_->reset();
     keepPositionsUnused();
-    if (sqlite3_exec(target_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(QStringLiteral("the repaired table cannot be written: ") + engineText(target_));
+    if (const StoreError committed = target_.exec("COMMIT"); committed.code != ErrorCode::None)
+        return fail(committed);
     return report_;
 }
 
 } // namespace
 
-TableReport salvageTable(sqlite3* source, sqlite3* target, const store::FileDecl& file,
-                         const QString& label) {
-    return Salvage(source, target, file, label).run();
+StoreError loadRecovered(Connection& recovered, const Recovery& recovery) {
+    for (const RecoveredTable& table : recovery.tables) {
+        if (const StoreError error = loadTable(recovered, table); error.code != ErrorCode::None)
+            return error;
+    }
+    if (std::none_of(recovery.tables.begin(), recovery.tables.end(), [](const RecoveredTable& table) {
+            return table.name == QLatin1String("sqlite_sequence");
+        }))
+        return recovered.exec(std::string("CREATE TABLE ") + sequenceTable + " (name, seq)");
+    return {};
+}
+
+TableReport salvageTable(Connection& recovered, Connection& target, const store::FileDecl& file,
+                         const RecoveredTable& table) {
+    return Salvage(recovered, target, file, table).run(table);
 }
 
 } // namespace orv::dbfix

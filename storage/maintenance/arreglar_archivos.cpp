@@ -9,6 +9,7 @@
 #include "store/store.h"
 #include "tasks/task_runner.h"
 #include "ui/focus_highlight.h"
+#include "ui/keys.h"
 #include "ui/window.h"
 
 #include <optional>
@@ -37,6 +38,7 @@ const ui::WindowLayout& maintenanceLayout() {
             {.number = FileListControl,
              .kind = ui::ControlKind::List,
              .at = {6, 6, 356, 194},
+             .tip = QStringLiteral("Tag or untag a file: Space, a click on its tag or a double click"),
              .format = maintenanceListFormat(),
              .anchors = ui::AnchorAll},
             button(MarkAllButton, 6, "Selecciona &Todos", "Tag all the files", "ADD.ICO"),
@@ -84,18 +86,22 @@ const store::FileDecl* fileNamed(const QString& name) {
     return nullptr;
 }
 
-// W1; on "Yes" W2, Fix on the marked file, the marker cleared and the program ended.
-Task<> offerFixAfterCrash(QString marker) {
-    const bool fix = co_await askToFixAfterCrash(marker);
-    if (!fix)
-        co_return;
+// W2, Fix on the file (none: no file), the marker cleared and the program ended.
+Task<> fixAndEnd(const store::FileDecl* file) {
     co_await tellProgramCloses();
     RepairedDatabases repaired;
-    if (const store::FileDecl* file = fileNamed(marker))
+    if (file)
         co_await fixFile(*file, repaired);
     storage::clearCrashMarker();
     programEnds = true;
     closeDownAllTasks([] {});
+}
+
+// W1; on "Yes" the fix of the marked file, and the program ends.
+Task<> offerFixAfterCrash(QString marker) {
+    const bool fix = co_await askToFixAfterCrash(marker);
+    if (fix)
+        co_await fixAndEnd(fileNamed(marker));
 }
 
 void show(ui::ListControl& list, MaintenanceList& rows) {
@@ -122,14 +128,26 @@ bool moveToEnd(ui::ListControl& list, const ui::Event& event) {
     }
 }
 
+// The space bar, a click on the mark's column or a double click on a row.
 bool marksRow(const ui::Event& event) {
-    return event.is(ui::EventKind::AlertKey, FileListControl) && event.text == QLatin1String(" ");
+    if (event.is(ui::EventKind::NewSelection, FileListControl))
+        return event.key == ui::MouseLeft && event.value == 1;
+    return event.is(ui::EventKind::AlertKey, FileListControl) &&
+           (event.text == QLatin1String(" ") || event.key == ui::MouseLeftDouble);
 }
 
 } // namespace
 
 bool programMustEnd() {
     return programEnds;
+}
+
+Task<bool> offerFixOfDamagedFile(const store::FileDecl& file, QString error) {
+    programEnds = false;
+    const bool fix = co_await askToFixDamagedFile(store::fileName(file), error);
+    if (fix)
+        co_await fixAndEnd(&file);
+    co_return programEnds;
 }
 
 } // namespace maintenance
@@ -145,6 +163,7 @@ Proc ArreglarArchivos() {
     MaintenanceList rows = maintenanceRows();
     ui::Window window(QString::fromLatin1(procedureName), maintenanceLayout());
     ui::ListControl& list = window.list(FileListControl);
+    list.alertKey(ui::MouseLeftDouble);
     ui::FocusHighlight highlight;
     show(list, rows);
     window.open();

@@ -13,11 +13,14 @@
 //   programMustEnd() becomes true and every task is asked to close down. A start-up that called
 //   it tests programMustEnd() and ends the run instead of going on (opening files, the frame).
 //
-// Marking in the list: the space bar marks or unmarks the highlighted row; "Selecciona &Todos"
-// and "&Ninguno" mark and unmark all. An action works on the marked rows in list order, or on the
-// highlighted row when none is marked.
+// Marking in the list: the space bar, a click on the mark's column or a double click marks or
+// unmarks the row (the list's tip says so); "Selecciona &Todos" and "&Ninguno" mark and unmark all. An action
+// works on the marked rows in list order, or on the highlighted row when none is marked.
 
+#include "store/layout.h"
 #include "tasks/task.h"
+
+#include <QString>
 
 namespace orv {
 
@@ -46,6 +49,12 @@ enum MaintenanceControl : int {
 // True once the crash warning W1 was answered "Yes" (and the Fix action run, the marker cleared):
 // the program is to end now. False before, and after W1 "No".
 bool programMustEnd();
+
+// A file the start-up cannot open because it is damaged (`error`: the error description): the
+// repair offered as after a crash, with the damage named in the question. On "Yes" W2, the Fix
+// action on the file and the program ends as after W1; true then (programMustEnd() too). On "No"
+// false: the caller goes on as it would have.
+Task<bool> offerFixOfDamagedFile(const store::FileDecl& file, QString error);
 
 } // namespace maintenance
 } // namespace orv

@@ -37,8 +37,9 @@ Task<bool> openExclusively(const FileDecl& file) {
     if (code == ErrorCode::None || code == ErrorCode::KeyFileMustBeRebuilt)
         co_return true;
     const int error = store::errorNumber();
+    const bool heldHere = code == ErrorCode::FileLocked && store::openInThisProcess(file);
     if (code != ErrorCode::FileNotFound)
-        co_await reportNoExclusiveAccess(error);
+        co_await reportNoExclusiveAccess(error, heldHere);
     co_return false;
 }
 

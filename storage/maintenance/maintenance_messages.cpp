@@ -26,6 +26,11 @@ QString crashWarningText(const QString& marker) {
            QStringLiteral("to fix the file ? ");
 }
 
+QString damagedFileWarningText(const QString& fileName, const QString& error) {
+    return QStringLiteral("Warning : The file ") + fileName + QStringLiteral(" is damaged (Error: ") + error +
+           QStringLiteral("). Do you wish to have the program attempt to fix the file ? ");
+}
+
 QString closingNoticeText() {
     return QStringLiteral(
         "This program needs to close while the Fix Utility attempts to fix the file. When the "
@@ -36,6 +41,15 @@ QString exclusiveAccessText(int errorCode) {
     return QStringLiteral(
                "This option requires exclusive file access.|Please ensure no other users are in the "
                "system. |An error occured trying to open the file : Error ") +
+           QString::number(errorCode);
+}
+
+QString heldByThisProgramText(int errorCode) {
+    return QStringLiteral(
+               "This option requires exclusive file access.|This program itself has the file open: its "
+               "frame and main menu keep their files open while it runs, other windows while they are "
+               "open. Close the other windows and try again. |An error occured trying to open the file : "
+               "Error ") +
            QString::number(errorCode);
 }
 
@@ -60,13 +74,22 @@ Task<bool> askToFixAfterCrash(QString marker) {
     co_return answer == ui::ButtonYes;
 }
 
+Task<bool> askToFixDamagedFile(QString fileName, QString error) {
+    const ui::MessageSpec spec = question(QStringLiteral("Warning"), damagedFileWarningText(fileName, error),
+                                          ui::MessageIcon::SystemLogo, ui::ButtonYes);
+    const int answer = co_await ui::message(spec);
+    co_return answer == ui::ButtonYes;
+}
+
 Task<> tellProgramCloses() {
     const ui::MessageSpec spec = notice(QStringLiteral("Information"), closingNoticeText());
     co_await ui::message(spec);
 }
 
-Task<> reportNoExclusiveAccess(int errorCode) {
-    const ui::MessageSpec spec = notice(QStringLiteral("File Access Error"), exclusiveAccessText(errorCode));
+Task<> reportNoExclusiveAccess(int errorCode, bool heldByThisProgram) {
+    const ui::MessageSpec spec =
+        notice(QStringLiteral("File Access Error"),
+               heldByThisProgram ? heldByThisProgramText(errorCode) : exclusiveAccessText(errorCode));
     co_await ui::message(spec);
 }
 

@@ -666,6 +666,48 @@ private slots:
         QCOMPARE(records(lineFile), 1);
     }
 
+    // An index overwritten on disk: a read through it reports the key as damaged (46, not 36), so
+    // does the first open of the database in a run, and a rebuild makes the keys again from the
+    // rows alone, leaving the file whole.
+    void aDamagedIndexIsADamagedKey() {
+        QStringList names;
+        for (int i = 0; i < 400; ++i)
+            names << QStringLiteral("NOMBRE %1").arg(i, 4, 10, QLatin1Char('0'));
+        fillNames(names);
+        close(sampleFile);
+        const QVariantList root = rawRow(
+            database_, QStringLiteral("SELECT rootpage, (SELECT page_size FROM "
+                                      "pragma_page_size) FROM sqlite_schema WHERE name = 'muestra_NOMKEY'"));
+        QCOMPARE(root.size(), 2);
+        QFile file(database_);
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.seek((root[0].toLongLong() - 1) * root[1].toLongLong()));
+        file.write(QByteArray(12, '\xA5'));
+        file.close();
+
+        // Opened before the damage in this run: the read finds it.
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        QCOMPARE(setToStart(sampleKey("NOMKEY")), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::KeyFileMustBeRebuilt);
+        close(sampleFile);
+        // A database first opened damaged: the open finds it.
+        QTemporaryDir other;
+        QVERIFY(QFile::copy(database_, databasePath(other.path())));
+        nameFiles(other.path());
+        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::KeyFileMustBeRebuilt);
+        QCOMPARE(build(sampleFile), ErrorCode::None);
+        QCOMPARE(setToStart(sampleKey("NOMKEY")), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        QCOMPARE(sample.record.NOMBRE.text(), QStringLiteral("NOMBRE 0000"));
+        QCOMPARE(records(sampleFile), 400);
+        close(sampleFile);
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        close(sampleFile);
+        QCOMPARE(rawRow(databasePath(other.path()), QStringLiteral("PRAGMA integrity_check")),
+                 QVariantList{QStringLiteral("ok")});
+        nameFiles(dir_->path());
+    }
+
     void refusedBuildLeavesTheFile() {
         fillNames({"B", "A"});
         close(sampleFile);

@@ -5,15 +5,20 @@
 #include "data/files.h"
 #include "data/inventar.h"
 #include "data/lineas.h"
+#include "storage/dbfix/repair.h"
+#include "storage/dbfix/repair_window.h"
 #include "store/store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -88,7 +93,8 @@ public:
         pageSize_ = (byte(16) << 8) | byte(17);
         if (pageSize_ == 1)
             pageSize_ = 65536;
-        walk(rootPage(database, table));
+        root_ = rootPage(database, table);
+        walk(root_);
     }
 
     struct Cell {
@@ -97,7 +103,16 @@ public:
     };
     // Leaf page number -> its records, in position order.
     const std::map<int, std::vector<Cell>>& leaves() const { return leaves_; }
+    // The leaf pages among the first `pages` pages of the file.
+    std::vector<int> leavesUpTo(int pages) const {
+        std::vector<int> out;
+        for (const auto& [page, cells] : leaves_)
+            if (page <= pages)
+                out.push_back(page);
+        return out;
+    }
     int pageSize() const { return pageSize_; }
+    int root() const { return root_; }
 
 private:
     static int rootPage(const QString& database, const QString& table) {
@@ -152,6 +167,7 @@ private:
 
     QByteArray bytes_;
     int pageSize_ = 4096;
+    int root_ = 0;
     std::map<int, std::vector<Cell>> leaves_;
 };
 
@@ -176,6 +192,7 @@ struct Run {
 
 Run runDbfix(const QStringList& arguments) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QStringLiteral(DBFIX_PATH), arguments);
     if (!process.waitForFinished(60000))
         throw std::runtime_error("dbfix did not finish");
@@ -210,7 +227,7 @@ class DbfixTest : public QObject {
     }
 
     QStringList standardArguments() const {
-        return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K")};
+        return {database_, QStringLiteral("/E:") + example_, QStringLiteral("/K"), QStringLiteral("/Q")};
     }
 
     // The products whose records lie on the given leaf pages of `inventar`.
@@ -224,22 +241,35 @@ class DbfixTest : public QObject {
         return products;
     }
 
-    std::set<QString> productCodesInRepaired() {
+    // The values of `field` in the repaired file, read in the order of `key`.
+    std::set<QString> valuesInRepaired(const store::FileDecl& file, const store::KeyDecl& key,
+                                       const std::function<QString()>& field) {
         nameFiles(database_);
-        std::set<QString> codes;
-        if (store::open(data::inventarFile) != ErrorCode::None)
-            return codes;
-        store::setToStart(data::InventarRecord::CODKEY);
-        while (store::next(data::inventarFile) == ErrorCode::None)
-            codes.insert(data::INV.CODIGO.text());
-        store::close(data::inventarFile);
-        return codes;
+        std::set<QString> values;
+        if (store::open(file) != ErrorCode::None)
+            return values;
+        store::setToStart(key);
+        while (store::next(file) == ErrorCode::None)
+            values.insert(field());
+        store::close(file);
+        return values;
+    }
+
+    std::set<QString> lineCodesInRepaired() {
+        return valuesInRepaired(data::lineasFile, data::LineasRecord::LINKEY,
+                                [] { return data::LIN.LINEA.text(); });
+    }
+
+    std::set<QString> productCodesInRepaired() {
+        return valuesInRepaired(data::inventarFile, data::InventarRecord::CODKEY,
+                                [] { return data::INV.CODIGO.text(); });
     }
 
 private slots:
     void init() {
         QVERIFY(folder_.isValid());
-        makeDatabase(folder_.filePath(QStringLiteral("tienda %1").arg(QTest::currentTestFunction())));
+        makeDatabase(folder_.filePath(
+            QStringLiteral("tienda %1 %2").arg(QTest::currentTestFunction(), QTest::currentDataTag())));
     }
 
     void damagedPagesLoseOnlyTheirRecords() {
@@ -348,37 +378,174 @@ private slots:
         QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
     }
 
-    void commandLineForms_data() {
-        QTest::addColumn<QString>("form");
-        QTest::newRow("one argument per path") << "arguments";
-        QTest::newRow("split at the blanks of the paths") << "split";
-        QTest::newRow("the whole line in one argument") << "line";
-        QTest::newRow("options in lower case") << "lower";
+    // The file cut, its header changed or all of it replaced: every record on a page still in the
+    // file is saved, as SQLite's own recovery saves it; where none can be read the file stays.
+    void damagedFiles_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("the last 4 KB lost") << "last page";
+        QTest::newRow("cut off in the middle of a table") << "middle";
+        QTest::newRow("SQLite written XQLite in the header") << "header";
+        QTest::newRow("the stated page size damaged") << "page size";
+        QTest::newRow("the root of the products' tree damaged") << "root";
     }
 
-    void commandLineForms() {
-        QFETCH(QString, form);
-        QVERIFY(database_.contains(u' '));
-        QStringList arguments;
-        if (form == QLatin1String("arguments")) {
-            arguments = standardArguments();
-        } else if (form == QLatin1String("split")) {
-            for (const QString& argument : standardArguments())
-                arguments += argument.split(u' ');
-        } else if (form == QLatin1String("line")) {
-            arguments = QStringList{database_ + QStringLiteral("  /E:") + example_ + QStringLiteral(" /K ")};
-        } else {
-            arguments = QStringList{database_, QStringLiteral("/e:") + example_, QStringLiteral("/k")};
+    void damagedFiles() {
+        QFETCH(QString, damage);
+        const TablePages products(database_, QStringLiteral("inventar"));
+        const TablePages lines(database_, QStringLiteral("lineas"));
+        const qint64 size = QFileInfo(database_).size();
+        QFile file(database_);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("last page"))
+            file.resize(size - products.pageSize());
+        else if (damage == QLatin1String("middle"))
+            file.resize(static_cast<qint64>(
+                            std::next(products.leaves().begin(), products.leaves().size() / 2)->first) *
+                        products.pageSize());
+        else if (damage == QLatin1String("header"))
+            file.write("X");
+        else if (damage == QLatin1String("root") &&
+                 file.seek(static_cast<qint64>(products.root() - 1) * products.pageSize()))
+            file.write(QByteArray(12, '\xA5'));
+        else if (damage == QLatin1String("page size") && file.seek(16))
+            file.write(QByteArray("\x00\x07", 2));
+        file.close();
+        QVERIFY(damage != QLatin1String("root") || products.leaves().size() > 1);
+        const int pagesLeft = static_cast<int>(QFileInfo(database_).size() / products.pageSize());
+        const std::set<int> readableProducts = productsOn(products, products.leavesUpTo(pagesLeft));
+        const std::set<int> readableLines = productsOn(lines, lines.leavesUpTo(pagesLeft));
+        QVERIFY(!readableProducts.empty());
+
+        const Run run = runDbfix(standardArguments());
+
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.out + run.err));
+        std::set<int> saved;
+        for (const QString& code : productCodesInRepaired())
+            saved.insert(code.mid(1).toInt());
+        QCOMPARE(saved, readableProducts);
+        QCOMPARE(static_cast<int>(lineCodesInRepaired().size()), static_cast<int>(readableLines.size()));
+        QCOMPARE(keptCopies(QFileInfo(database_).path()).size(), 1);
+    }
+
+    void nothingReadableLeavesTheFileAsItWas() {
+        QFile file(database_);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray noise(static_cast<int>(file.size()), '\0');
+        std::uint32_t state = 2463534242u;
+        for (char& byte : noise) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = static_cast<char>(state);
         }
+        file.write(noise);
+        file.close();
 
-        const Run run = runDbfix(arguments);
+        const Run run = runDbfix(standardArguments());
 
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("inventar: %1 records saved").arg(inventarRecords)),
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("no record of the damaged file could be read")),
+                 qPrintable(run.err));
+        QCOMPARE(contents(database_), noise);
+        QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
+    }
+
+    void aWholeDatabaseIsLeftAsItIs() {
+        const QByteArray before = contents(database_);
+
+        const Run run = runDbfix(standardArguments());
+
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.err.contains(QStringLiteral("not damaged")), qPrintable(run.err));
+        QCOMPARE(contents(database_), before);
+        QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
+    }
+
+    // The summary of a small file whose first records were lost names real positions.
+    void summaryOfAFewRecords() {
+        QVERIFY(store::create(data::lineasFile) == ErrorCode::None);
+        fill(data::lineasFile, 5, &setLine);
+        const TablePages lines(database_, QStringLiteral("lineas"));
+        QCOMPARE(static_cast<int>(lines.leaves().size()), 1);
+        overwrite(database_, lines.leaves().begin()->first, lines.pageSize(), 0, 12);
+
+        const Run run = runDbfix(standardArguments());
+
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(QStringLiteral(
+                     "lineas: 0 records saved; the records at every position could not be read")),
                  qPrintable(run.out));
-        QVERIFY(run.out.contains(QStringLiteral("lineas: %1 records saved").arg(lineasRecords)));
-        QVERIFY(run.out.contains(QStringLiteral("Repaired: every record was saved.")));
-        QCOMPARE(static_cast<int>(productCodesInRepaired().size()), inventarRecords);
+        QVERIFY(!run.out.contains(QStringLiteral("-9223372036854775808")));
+    }
+
+    // Each argument is one path: a folder whose name holds " /E:" is no option, and a file that is
+    // not named as the data file is refused unless its name is confirmed.
+    void argumentsAreTakenWhole() {
+        const QString folder =
+            folder_.filePath(QStringLiteral("shop /E:") + folder_.filePath(QStringLiteral("other")));
+        QVERIFY(QDir().mkpath(folder));
+        const QString plain = folder_.filePath(QStringLiteral("shop"));
+        QFile text(plain);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a database\n");
+        text.close();
+        const QString inFolder = QDir(folder).filePath(QStringLiteral("orvanel.db"));
+
+        const Run run = runDbfix(
+            {inFolder, QStringLiteral("/E:") + example_, QStringLiteral("/K"), QStringLiteral("/Q")});
+
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(inFolder + QStringLiteral(" does not exist")), qPrintable(run.err));
+        QCOMPARE(contents(plain), QByteArray("not a database\n"));
+    }
+
+    void aFileNotNamedAsTheDataFileIsRefused() {
+        const QString other = QFileInfo(database_).dir().filePath(QStringLiteral("ventas.db"));
+        QVERIFY(QFile::copy(database_, other));
+        overwrite(other, 2, 4096, 0, 12);
+        const QByteArray before = contents(other);
+
+        const Run refused = runDbfix({other, QStringLiteral("/E:") + example_, QStringLiteral("/Q")});
+        QCOMPARE(refused.exitCode, 7);
+        QVERIFY2(refused.err.contains(QStringLiteral("/Y:ventas.db")), qPrintable(refused.err));
+        QCOMPARE(contents(other), before);
+
+        const Run confirmed = runDbfix(
+            {other, QStringLiteral("/E:") + example_, QStringLiteral("/Y:ventas.db"), QStringLiteral("/Q")});
+        QVERIFY2(confirmed.exitCode == 0 || confirmed.exitCode == 1, qPrintable(confirmed.err));
+    }
+
+    // The window says what the repair waits for, and its button gives the wait up: nothing changes.
+    void theWaitCanBeCancelled() {
+        nameFiles(database_);
+        QCOMPARE(store::open(data::lineasFile, {store::Access::ReadOnly, store::Share::DenyNone}),
+                 ErrorCode::None);
+        const QByteArray before = contents(database_);
+        RepairRequest request{.database = database_, .example = example_};
+        std::optional<RepairReport> report;
+        RepairWindow window(request, [&report](const RepairReport& r) { report = r; });
+        window.show();
+        window.start();
+
+        QTRY_VERIFY(window.statusText().contains(QStringLiteral("the file lineas is open")));
+        QVERIFY(!report);
+        QTest::mouseClick(window.button(), Qt::LeftButton);
+        QTRY_VERIFY(report.has_value());
+
+        store::close(data::lineasFile);
+        QCOMPARE(report->exitCode, Cancelled);
+        QVERIFY2(window.summaryText().contains(QStringLiteral("cancelled")),
+                 qPrintable(window.summaryText()));
+        QCOMPARE(window.button()->text(), QStringLiteral("&Close"));
+        QCOMPARE(contents(database_), before);
+        QVERIFY(keptCopies(QFileInfo(database_).path()).isEmpty());
+    }
+
+    void helpShowsTheUsage() {
+        const Run run = runDbfix({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith(QStringLiteral("usage: dbfix <database>")));
+        QVERIFY(QDir::current().entryList({QStringLiteral("*.dbfix.txt")}).isEmpty());
     }
 
     void badCommandLines_data() {
@@ -387,7 +554,8 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << 2;
         QTest::newRow("a wait that is no number")
             << QStringList{QStringLiteral("x.db"), QStringLiteral("/W:pronto")} << 2;
-        QTest::newRow("no such database") << QStringList{QStringLiteral("/nowhere/orvanel.db")} << 3;
+        QTest::newRow("no such database")
+            << QStringList{QStringLiteral("/nowhere/orvanel.db"), QStringLiteral("/Q")} << 3;
     }
 
     void badCommandLines() {
@@ -401,5 +569,5 @@ private slots:
 
 } // namespace orv::dbfix::test
 
-QTEST_GUILESS_MAIN(orv::dbfix::test::DbfixTest)
+QTEST_MAIN(orv::dbfix::test::DbfixTest)
 #include "dbfix_test.moc"

@@ -27,7 +27,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -148,6 +154,23 @@ void highlight(int row) {
         throw std::runtime_error("the highlight is not where the keys took it");
 }
 
+// A mouse press (a double click when `twice`) on the cell of the list, once the utility has taken
+// every event it raised.
+void clickOnList(int row, int column, bool twice = false) {
+    auto* table = fileList().widget()->findChild<QTableWidget*>();
+    if (!table)
+        table = qobject_cast<QTableWidget*>(fileList().widget());
+    if (!table)
+        throw std::runtime_error("the list is no table");
+    const QPoint at = table->visualItemRect(table->item(row - 1, column - 1)).center();
+    // A double click's first press arrives as a click of its own (QTest's double click has none).
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (!testing::waitUntil([] { return !testing::waitForWindow(utility)->hasPendingEvent(); }))
+        throw std::runtime_error("the utility does not take its events");
+}
+
 void toggleMark(int row) {
     highlight(row);
     pressOnList(Qt::Key_Space);
@@ -247,6 +270,18 @@ class MaintenanceTest : public QObject {
     // closes, so a progress window closed with no message means no launch.
     void installUnstartableTool() { setRepairToolPath(inCurrentFolder(QStringLiteral("no-repair-tool"))); }
 
+    // The real repair tool without its window (it would wait for a user to close it).
+    void installRealToolWithoutWindow() {
+        const QString script = inCurrentFolder(QStringLiteral("dbfix-without-window"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QStringLiteral("#!/bin/sh\nexec \"%1\" \"$@\" /Q\n").arg(QStringLiteral(DBFIX_PATH)).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setRepairToolPath(script);
+    }
+
     TaskId startUtility() { return startTask(utility, &ArreglarArchivos); }
 
 private slots:
@@ -283,7 +318,7 @@ private slots:
 
         testing::click(utility, button);
         QMessageBox* box = expectMessage(QStringLiteral("File Access Error"),
-                                         exclusiveAccessText(static_cast<int>(ErrorCode::FileLocked)));
+                                         heldByThisProgramText(static_cast<int>(ErrorCode::FileLocked)));
         QVERIFY(box);
         if (button == BuildButton)
             saveShot(*testing::waitForWindow(progress), QStringLiteral("progreso"));
@@ -355,6 +390,38 @@ private slots:
         QVERIFY(!testing::waitForMessage(QStringLiteral("Restaurar"), 200));
     }
 
+    // Another program (here a child process) holding the file: X asks to make sure no other user
+    // is in the system.
+    void anotherProgramHoldingTheFileShowsX() {
+        createUsedFiles();
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool opened = store::open(data::lineasFile) == ErrorCode::None;
+            [[maybe_unused]] const auto written = ::write(ready[1], opened ? "1" : "0", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char opened = 0;
+        QCOMPARE(::read(ready[0], &opened, 1), ssize_t(1));
+        QCOMPARE(opened, '1');
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(lineasRow);
+
+        testing::click(utility, BuildButton);
+        QMessageBox* box = expectMessage(QStringLiteral("File Access Error"),
+                                         exclusiveAccessText(static_cast<int>(ErrorCode::FileLocked)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(box);
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(testing::waitForWindowClosed(progress));
+    }
+
     void actionsApplyToMarkedRowsOrTheHighlightedOne_data() {
         QTest::addColumn<QList<int>>("marked");
         QTest::addColumn<int>("highlighted");
@@ -397,6 +464,25 @@ private slots:
         QVERIFY(runAction(InfoButton));
         QCOMPARE(cell(inventarRow, columnRecords), QStringLiteral("?"));
         QCOMPARE(cell(inventarRow, columnPhysicalName), QStringLiteral("Error : 2"));
+    }
+
+    // A click on a row's mark marks or unmarks it, a double click anywhere on the row too; a click
+    // on another column only highlights the row.
+    void theMouseMarks() {
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        QVERIFY(!fileList().tip().isEmpty());
+
+        clickOnList(3, columnMark);
+        QVERIFY(!cell(3, columnMark).isEmpty());
+        clickOnList(4, columnRecords);
+        QCOMPARE(highlightedFile(), labelOfRow(4));
+        QVERIFY(cell(4, columnMark).isEmpty());
+        clickOnList(6, columnPhysicalName, true);
+        QVERIFY(!cell(6, columnMark).isEmpty());
+        clickOnList(3, columnMark);
+        QVERIFY(cell(3, columnMark).isEmpty());
+        QVERIFY(!cell(6, columnMark).isEmpty());
     }
 
     void markAllAndNone() {
@@ -586,7 +672,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
         file.write(QByteArray(12, '\xA5'));
         file.close();
-        setRepairToolPath(QStringLiteral(DBFIX_PATH));
+        installRealToolWithoutWindow();
         startUtility();
         QVERIFY(testing::waitForWindow(utility));
         highlight(inventarRow);
