@@ -10,8 +10,8 @@ namespace {
 using store::ErrorCode;
 
 // Rebuilds every key in an exclusive open of its own; the file ends closed and the build's error
-// stays the current one.
-ErrorCode rebuildKeys(const store::FileDecl& file) {
+// stays the current one. `found`: what the build kept as it found it.
+ErrorCode rebuildKeys(const store::FileDecl& file, QStringList& found) {
     if (store::isOpen(file))
         store::close(file);
     const ErrorCode opening = upgradeKit().open(file, exclusiveMode);
@@ -19,6 +19,7 @@ ErrorCode rebuildKeys(const store::FileDecl& file) {
         return opening;
     const ErrorCode built = store::build(file);
     const store::StoreError outcome = store::currentError();
+    found = store::findings(file);
     store::close(file);
     store::setCurrentError(outcome);
     return built;
@@ -54,11 +55,14 @@ Task<Outcome> rebuildKeysOnRequest(const store::FileDecl& file, store::OpenMode 
             store::close(file);
         co_return Outcome{ErrorCode::KeyFileMustBeRebuilt, true};
     }
-    const ErrorCode built = rebuildKeys(file);
+    QStringList found;
+    const ErrorCode built = rebuildKeys(file, found);
     if (built != ErrorCode::None) {
         co_await stopMessage(KeyRebuildErrorMessage, file);
         co_return Outcome{built, true};
     }
+    Task<> report = keptRecordsMessage(store::fileName(file), found);
+    co_await std::move(report);
     co_return Outcome{upgradeKit().open(file, mode)};
 }
 

@@ -152,7 +152,7 @@ ErrorCode UpgradeKit::upgrade(const FileDecl& file) {
         store::close(file);
         return succeed();
     case ErrorCode::FileNotFound:
-        return store::create(file);
+        return store::createIfMissing(file); // another station may be making it at this moment
     case ErrorCode::InvalidRecordDeclaration:
     case ErrorCode::InvalidKeyLength:
     case ErrorCode::FileSystemError:
@@ -188,20 +188,7 @@ UpgradeKit& upgradeKit() {
 
 ErrorCode createMissingFile(const FileDecl& file) {
     const CrashMarkerScope marker(store::fileName(file));
-    const ErrorCode state = store::open(file, exclusiveMode);
-    switch (state) {
-    case ErrorCode::FileNotFound:
-        return store::create(file);
-    case ErrorCode::None:
-    case ErrorCode::KeyFileMustBeRebuilt:
-        store::close(file);
-        return succeed();
-    case ErrorCode::FileAlreadyOpen: // open in this task
-    case ErrorCode::FileLocked:      // someone else has it open: it exists
-        return succeed();
-    default:
-        return state;
-    }
+    return store::createIfMissing(file);
 }
 
 QString exampleFilePath(const QString& databasePath) {

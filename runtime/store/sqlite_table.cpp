@@ -3,6 +3,7 @@
 #include "store/sqlite_maintenance.h"
 #include "store/sqlite_rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -33,7 +34,9 @@ void bindBlob(sqlite3_stmt* statement, int parameter, const std::string& value) 
 SqliteTable::SqliteTable(Connection& connection, const FileDecl& file, const QString& label, OpenMode mode,
                          ShareLock lock, std::function<void(Connection&)> release)
     : connection_(connection), file_(file), mode_(mode), lock_(std::move(lock)), release_(std::move(release)),
-      schema_(schemaOf(file, label)), codec_(file), scratch_(file.bufferSize), seeks_(file.keys.size() + 1) {
+      schema_(schemaOf(file, label)), codec_(file), scratch_(file.bufferSize), seeks_(file.keys.size() + 1),
+      guarded_(
+          std::any_of(file.keys.begin(), file.keys.end(), [](const KeyDecl& key) { return key.unique; })) {
     ++connection_.users;
 }
 
@@ -221,7 +224,9 @@ StoreError SqliteTable::readId(RecordId id, Record& out) {
 
 StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId except, bool& found) {
     connection_.endScan();
-    StoreError error;
+    StoreError error = keyWaitingRowsFirst();
+    if (failed(error))
+        return error;
     sqlite3_stmt* prepared = keyStatement(key, Other, error);
     if (!prepared)
         return error;
@@ -255,9 +260,9 @@ StoreError SqliteTable::stepWrite(sqlite3_stmt* prepared) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? ok() : sqliteError(connection_.handle(), rc);
 }
 
-std::string SqliteTable::insertSql() const {
+std::string SqliteTable::insertSql(bool guarded) const {
     std::string sql = "INSERT INTO " + schema_.table + " (ver, chk";
-    std::string values = ") VALUES (1, ?1";
+    std::string values = guarded ? ") SELECT 1, ?1" : ") VALUES (1, ?1";
     int parameter = 2;
     for (const ColumnDecl& column : schema_.columns) {
         sql += ", " + quoted(column.name);
@@ -267,35 +272,61 @@ std::string SqliteTable::insertSql() const {
         sql += ", " + quoted(key);
         values += ", ?" + std::to_string(parameter++);
     }
+    if (guarded)
+        return sql + values + " WHERE NOT EXISTS (" + waitingRowSql(schema_) + ")";
     return sql + values + ")";
 }
 
-StoreError SqliteTable::insert(Record& out) {
-    connection_.endScan();
+StoreError SqliteTable::withWaitingRowsKeyed(const std::function<StoreError()>& write) {
+    findings_.clear();
+    return keyWaitingRows(connection_, schema_, file_, codec_, findings_, write);
+}
+
+StoreError SqliteTable::keyWaitingRowsFirst() {
+    StoreError error;
+    if (!guarded_ || mode_.access != Access::ReadWrite || !hasWaitingRows(connection_, schema_, error))
+        return error;
+    return withWaitingRowsKeyed({});
+}
+
+StoreError SqliteTable::stepInsert(bool guarded, Record& out, bool& blocked) {
     StoreError error;
     sqlite3_stmt* prepared = statement(
-        insert_, [&] { return insertSql(); }, error);
+        insert_[guarded], [&] { return insertSql(guarded); }, error);
     if (!prepared)
         return error;
     StatementUse use(prepared);
     bindRow(prepared, codec_, file_, static_cast<const char*>(file_.buffer), keyValues_);
     if (error = stepWrite(prepared); failed(error))
         return error;
+    blocked = sqlite3_changes(connection_.handle()) == 0;
     out.id = sqlite3_last_insert_rowid(connection_.handle());
     out.version = 1;
     return ok();
 }
 
-std::string SqliteTable::rewriteSql(bool watched) const {
+StoreError SqliteTable::insert(Record& out) {
+    connection_.endScan();
+    bool blocked = false;
+    const StoreError error = stepInsert(guarded_, out, blocked);
+    if (failed(error) || !blocked)
+        return error;
+    return withWaitingRowsKeyed([&] { return stepInsert(false, out, blocked); });
+}
+
+std::string SqliteTable::rewriteSql(bool watched, bool guarded) const {
     std::string sql = "UPDATE " + schema_.table + " SET ver = coalesce(ver, 0) + 1, chk = ?1";
     int parameter = 2;
     for (const ColumnDecl& column : schema_.columns)
         sql += ", " + quoted(column.name) + " = ?" + std::to_string(parameter++);
     for (const std::string& key : schema_.keyColumns)
         sql += ", " + quoted(key) + " = ?" + std::to_string(parameter++);
-    sql += " WHERE id = ?" + std::to_string(parameter);
+    const std::string id = "?" + std::to_string(parameter);
+    sql += " WHERE id = " + id;
     if (watched)
         sql += " AND ver IS ?" + std::to_string(parameter + 1);
+    if (guarded)
+        sql += " AND NOT EXISTS (SELECT 1 FROM " + schema_.table + " WHERE chk IS NULL AND id <> " + id + ")";
     return sql + " RETURNING ver";
 }
 
@@ -315,12 +346,14 @@ StoreError SqliteTable::missingRecordError(RecordId id, bool watched) {
     return sqliteError(connection_.handle(), rc);
 }
 
-StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) {
-    connection_.endScan();
+// `done` false when no row was rewritten: the record is gone, has changed, or (guarded) rows wait
+// for their keys.
+StoreError SqliteTable::stepUpdate(RecordId id, const std::int64_t* expectedVersion, bool guarded,
+                                   std::int64_t& newVersion, bool& done) {
     const bool watched = expectedVersion != nullptr;
     StoreError error;
     sqlite3_stmt* prepared = statement(
-        watched ? rewriteWatched_ : rewrite_, [&] { return rewriteSql(watched); }, error);
+        rewrite_[(watched ? 2 : 0) + (guarded ? 1 : 0)], [&] { return rewriteSql(watched, guarded); }, error);
     if (!prepared)
         return error;
     StatementUse use(prepared);
@@ -330,13 +363,25 @@ StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion,
     if (watched)
         sqlite3_bind_int64(prepared, parameter + 1, *expectedVersion);
     const int rc = sqlite3_step(prepared);
-    if (rc == SQLITE_ROW) {
+    done = rc == SQLITE_ROW;
+    if (done)
         newVersion = sqlite3_column_int64(prepared, 0);
-        return ok();
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
+}
+
+StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) {
+    connection_.endScan();
+    bool done = false;
+    StoreError error = stepUpdate(id, expectedVersion, guarded_, newVersion, done);
+    if (failed(error) || done)
+        return error;
+    if (guarded_ && hasWaitingRows(connection_, schema_, error)) {
+        error =
+            withWaitingRowsKeyed([&] { return stepUpdate(id, expectedVersion, false, newVersion, done); });
+        if (failed(error) || done)
+            return error;
     }
-    if (rc != SQLITE_DONE)
-        return sqliteError(connection_.handle(), rc);
-    return missingRecordError(id, watched);
+    return failed(error) ? error : missingRecordError(id, expectedVersion != nullptr);
 }
 
 StoreError SqliteTable::erase(RecordId id, const std::int64_t* expectedVersion) {
@@ -362,7 +407,8 @@ StoreError SqliteTable::erase(RecordId id, const std::int64_t* expectedVersion) 
 
 StoreError SqliteTable::build(const BuildProgress& progress) {
     connection_.endScan();
-    return rebuildTable(connection_, schema_, file_, progress);
+    findings_.clear();
+    return rebuildTable(connection_, schema_, file_, progress, findings_);
 }
 
 StoreError SqliteTable::pack() {
@@ -394,23 +440,11 @@ StoreError SqliteTable::verify() {
     return verifySchema(connection_, schema_, file_);
 }
 
-StoreError SqliteTable::rewriteRow(RecordId id, const char* row) {
-    StoreError error;
-    sqlite3_stmt* prepared = statement(
-        rewrite_, [&] { return rewriteSql(false); }, error);
-    if (!prepared)
-        return error;
-    StatementUse use(prepared);
-    const int parameter = bindRow(prepared, codec_, file_, row, keyValues_);
-    sqlite3_bind_int64(prepared, parameter, id);
-    return stepWrite(prepared);
-}
-
 StoreError SqliteTable::repairUnchecked() {
-    if (mode_.access != Access::ReadWrite)
-        return ok();
-    return repairUncheckedRows(connection_, schema_, file_, codec_,
-                               [this](RecordId id, const char* row) { return rewriteRow(id, row); });
+    StoreError error;
+    if (mode_.access != Access::ReadWrite || !hasWaitingRows(connection_, schema_, error))
+        return error;
+    return withWaitingRowsKeyed({});
 }
 
 } // namespace orv::store::backend

@@ -283,6 +283,13 @@ template <class Work> ErrorCode exclusively(const FileDecl& file, Work work) {
     return report(error);
 }
 
+ErrorCode createTable(const FileDecl& file, bool replace) {
+    if (fileName(file).isEmpty())
+        return report(ErrorCode::FileNotFound);
+    const auto [database, table] = locate(file);
+    return report(task().session->create(database, table, file, replace));
+}
+
 } // namespace
 
 // ---- the current error -------------------------------------------------------------------------
@@ -338,10 +345,11 @@ ErrorCode open(const FileDecl& file, OpenMode mode) {
 }
 
 ErrorCode create(const FileDecl& file) {
-    if (fileName(file).isEmpty())
-        return report(ErrorCode::FileNotFound);
-    const auto [database, table] = locate(file);
-    return report(task().session->create(database, table, file));
+    return createTable(file, true);
+}
+
+ErrorCode createIfMissing(const FileDecl& file) {
+    return createTable(file, false);
 }
 
 ErrorCode close(const FileDecl& file) {
@@ -355,6 +363,11 @@ ErrorCode close(const FileDecl& file) {
 
 bool isOpen(const FileDecl& file) {
     return openState(file) != nullptr;
+}
+
+QStringList findings(const FileDecl& file) {
+    const FileState* state = openState(file);
+    return state ? state->table->findings() : QStringList();
 }
 
 ErrorCode convert(const FileDecl& file) {
