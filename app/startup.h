@@ -25,7 +25,7 @@ Task<> probeCentralFiles();
 
 // Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to
 // `maintenance` (the file maintenance utility) before any file is opened; false when it repaired
-// the file and the program is to end.
+// the file and the program is to end, or when `compania` or `default` could not be created.
 Task<bool> startUp(ProcedureEntry maintenance = fileMaintenanceProcedure());
 
 } // namespace orv::app

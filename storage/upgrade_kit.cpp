@@ -18,7 +18,7 @@ namespace {
 using store::ErrorCode;
 using store::FileDecl;
 
-constexpr store::OpenMode exclusiveMode{store::Access::ReadWrite, store::Share::DenyAll};
+constexpr store::OpenMode probeMode{store::Access::ReadOnly, store::Share::DenyNone};
 
 OpenInterruption openInterruption = nullptr;
 
@@ -145,7 +145,8 @@ ErrorCode UpgradeKit::upgrade(const FileDecl& file) {
     if (!registration(file))
         return fail(ErrorCode::InvalidRecordDeclaration);
     const CrashMarkerScope marker(store::fileName(file));
-    const ErrorCode state = store::open(file, exclusiveMode);
+    // Looking at the stored state shuts nobody out: another station may be opening the file now.
+    const ErrorCode state = store::open(file, probeMode);
     switch (state) {
     case ErrorCode::None:
     case ErrorCode::KeyFileMustBeRebuilt:
