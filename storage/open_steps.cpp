@@ -10,8 +10,8 @@ namespace {
 using store::ErrorCode;
 
 // Rebuilds every key in an exclusive open of its own; the file ends closed and the build's error
-// stays the current one. `found`: what the build kept as it found it.
-ErrorCode rebuildKeys(const store::FileDecl& file, QStringList& found) {
+// stays the current one.
+ErrorCode rebuildKeys(const store::FileDecl& file) {
     if (store::isOpen(file))
         store::close(file);
     const ErrorCode opening = upgradeKit().open(file, exclusiveMode);
@@ -19,7 +19,6 @@ ErrorCode rebuildKeys(const store::FileDecl& file, QStringList& found) {
         return opening;
     const ErrorCode built = store::build(file);
     const store::StoreError outcome = store::currentError();
-    found = store::findings(file);
     store::close(file);
     store::setCurrentError(outcome);
     return built;
@@ -55,14 +54,11 @@ Task<Outcome> rebuildKeysOnRequest(const store::FileDecl& file, store::OpenMode 
             store::close(file);
         co_return Outcome{ErrorCode::KeyFileMustBeRebuilt, true};
     }
-    QStringList found;
-    const ErrorCode built = rebuildKeys(file, found);
+    const ErrorCode built = rebuildKeys(file);
     if (built != ErrorCode::None) {
         co_await stopMessage(KeyRebuildErrorMessage, file);
         co_return Outcome{built, true};
     }
-    Task<> report = keptRecordsMessage(store::fileName(file), found);
-    co_await std::move(report);
     co_return Outcome{upgradeKit().open(file, mode)};
 }
 

@@ -34,9 +34,8 @@ struct Outcome {
 Task<> stopMessage(int id, const store::FileDecl& file);
 // Standard message 30, then the "Disk Error" stop. Never returns in the program.
 Task<> diskErrorStop(const store::FileDecl& file);
-// Standard message 2; on Yes the keys are rebuilt (message 3 when that fails; what the build
-// kept as it found it is told) and the file is opened again in `mode` through the kit, whose
-// outcome is the answer.
+// Standard message 2; on Yes the keys are rebuilt (message 3 when that fails) and the file is
+// opened again in `mode` through the kit, whose outcome is the answer.
 Task<Outcome> rebuildKeysOnRequest(const store::FileDecl& file, store::OpenMode mode);
 
 } // namespace orv::storage::steps

@@ -4,11 +4,13 @@
 //   startup_station DATADIR   names DATADIR in its system profile, prints "ready", waits for a
 //                             line on its input (the gate that lets every station go at once),
 //                             starts the program and prints "menu" once the main menu is open,
-//                             or "message CAPTION: TEXT" for the first message box instead.
+//                             or "message CAPTION: TEXT" for the first message box instead;
+//                             then works on (its files open, as a till's are) until a second line
+//                             comes, and ends.
 
 #include "app/program.h"
-#include "tasks/task_runner.h"
 #include "profile/folders.h"
+#include "tasks/task_runner.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
             ui::testing::messageBoxText(box));
     else
         say(QStringLiteral("menu"));
+    std::getline(std::cin, gate);
     // Every write of the start-up has committed; the station goes as a killed till would.
     std::_Exit(0);
 }

@@ -63,11 +63,18 @@ private slots:
             }
             for (auto& station : stations)
                 station->process.write("go\n");
+            // Every station keeps its files open until all have said how their start went.
+            QStringList said;
             for (auto& station : stations) {
-                QVERIFY(station->process.waitForFinished(stationTimeoutMs));
-                const QByteArray said = station->process.readAllStandardOutput().trimmed();
-                QVERIFY2(said == "menu", qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(said))));
+                while (!station->process.canReadLine())
+                    QVERIFY(station->process.waitForReadyRead(stationTimeoutMs));
+                said << QString::fromUtf8(station->process.readLine().trimmed());
             }
+            for (auto& station : stations) {
+                station->process.write("end\n");
+                QVERIFY(station->process.waitForFinished(stationTimeoutMs));
+            }
+            QCOMPARE(said, QStringList(stationCount, QStringLiteral("menu")));
             nameDeclaredFiles(data.path());
             QCOMPARE(recordsOf(data::companiaFile), std::int64_t(1));
             QCOMPARE(recordsOf(data::defaultFile), std::int64_t(1));

@@ -128,7 +128,7 @@ QString duplicateFinding(const FileDecl& file, const KeyDecl& key, RecordId kept
 QString unfitFinding(const TableSchema& schema, RecordId id, const DecodedRow& row) {
     return QStringLiteral(
                "Record %1: its field %2 holds a value the field cannot hold; the record is kept as "
-               "written and cannot be read until the value is corrected.")
+               "written, out of the lists, until the value is corrected.")
         .arg(id)
         .arg(QString::fromStdString(schema.columns[row.unfitColumn].name));
 }
@@ -323,7 +323,7 @@ StoreError readBatch(Connection& connection, const TableSchema& schema, const Fi
             row.checksum = decoded.checksum;
         else if (target.checksum)
             findings << unfitFinding(schema, row.id, decoded);
-        if (target.key)
+        if (target.key && decoded.state == RowState::Whole) // an unfit row is left out of every key
             row.key = encodeKey(file, *target.key, record.data());
         rows.push_back(std::move(row));
     }
@@ -461,12 +461,13 @@ StoreError rebuildInside(Connection& connection, const TableSchema& schema, cons
 
 // Puts right the key values and checksum of rows another program wrote or rewrote (chk NULL). A
 // row whose unique key value another record holds is left out of that key; a row with an unfit
-// value is keyed from its other fields (its reads give 36); both are reported and keep waiting.
+// value is left out of every key and its unique values are held for the write that follows; both
+// are reported and keep waiting.
 class WaitingRows {
 public:
     WaitingRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                const RowCodec& codec, QStringList& findings)
-        : schema_(schema), file_(file), codec_(codec), findings_(findings),
+                const RowCodec& codec, QStringList& findings, HeldValues& held)
+        : schema_(schema), file_(file), codec_(codec), findings_(findings), held_(held),
           select_(connection, selectSql(schema)), update_(connection, updateSql(schema)) {
         for (std::size_t key = 0; key < file.keys.size(); ++key)
             holders_.push_back(std::make_unique<Query>(
@@ -551,6 +552,13 @@ private:
         QStringList found;
         for (std::size_t key = 0; key < file_.keys.size(); ++key) {
             std::optional<std::string> value = encodeKey(file_, file_.keys[key], record);
+            if (row.state == RowState::Unfit) {
+                // Left out of every key (a list would stop at it); its unique values stay taken.
+                if (value && file_.keys[key].unique)
+                    held_.values.push_back({key, id, std::move(*value)});
+                values.emplace_back();
+                continue;
+            }
             RecordId other = 0;
             if (value && file_.keys[key].unique) {
                 if (StoreError error = holder(key, *value, id, other); failed(error))
@@ -588,12 +596,19 @@ private:
     const FileDecl& file_;
     const RowCodec& codec_;
     QStringList& findings_;
+    HeldValues& held_;
     Query select_;
     Query update_;
     std::vector<std::unique_ptr<Query>> holders_;
 };
 
 } // namespace
+
+bool HeldValues::holds(std::size_t key, const std::string& value, RecordId except) const {
+    return std::any_of(values.begin(), values.end(), [&](const Value& held) {
+        return held.key == key && held.id != except && held.value == value;
+    });
+}
 
 StoreError verifySchema(Connection& connection, const TableSchema& schema, const FileDecl& file) {
     StoredObjects objects;
@@ -615,18 +630,19 @@ StoreError verifySchema(Connection& connection, const TableSchema& schema, const
 
 StoreError keyWaitingRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
                           const RowCodec& codec, QStringList& findings,
-                          const std::function<StoreError()>& then) {
+                          const std::function<StoreError(const HeldValues&)>& then) {
     Change change(connection);
     if (StoreError error = change.begin(); failed(error))
         return error;
-    WaitingRows waiting(connection, schema, file, codec, findings);
+    HeldValues held;
+    WaitingRows waiting(connection, schema, file, codec, findings, held);
     bool more = true;
     for (RecordId after = std::numeric_limits<RecordId>::min(); more;) {
         if (StoreError error = waiting.keyBatch(after, more); failed(error))
             return error;
     }
     // A write refused as a duplicate changed nothing of its own: the keys computed stay.
-    const StoreError written = then ? then() : StoreError{};
+    const StoreError written = then ? then(held) : StoreError{};
     if (failed(written) && written.code != ErrorCode::DuplicateKey)
         return written;
     const StoreError committed = change.commit();

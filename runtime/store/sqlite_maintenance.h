@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orv::store::backend {
 
@@ -22,16 +23,29 @@ StoreError verifySchema(Connection& connection, const TableSchema& schema, const
 bool hasWaitingRows(Connection& connection, const TableSchema& schema, StoreError& error);
 // The SQL that selects one waiting row, if any.
 std::string waitingRowSql(const TableSchema& schema);
+// The unique key values of waiting rows that no index holds (rows with an unfit value): a write
+// of the same value would duplicate them.
+struct HeldValues {
+    struct Value {
+        std::size_t key;
+        RecordId id;
+        std::string value;
+    };
+    std::vector<Value> values;
+    bool holds(std::size_t key, const std::string& value, RecordId except) const;
+};
+
 // Computes the key values (and checksums) of the waiting rows from their columns, in one change,
 // so that the key indexes guard every later write. A row whose unique key's value another record
-// holds already is kept and left out of that key; a row holding a value its field cannot hold is
-// keyed from its other fields and stays as written (its reads give 36). Each is added to
-// `findings`. Field columns are never rewritten. `then` (a write) runs inside the same change
-// after them: no other writer comes between; its failure undoes the whole change, except a 40
-// (nothing of the write's own was written; the keys computed stay).
+// holds already is kept and left out of that key; a row holding a value its field cannot hold
+// stays as written (its reads give 36), left out of every key (a list would stop at it), and its
+// unique values are handed to `then` as held. Each is added to `findings`; both keep waiting.
+// Field columns are never rewritten. `then` (a write) runs inside the same change after them: no
+// other writer comes between; its failure undoes the whole change, except a 40 (nothing of the
+// write's own was written; the keys computed stay).
 StoreError keyWaitingRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
                           const RowCodec& codec, QStringList& findings,
-                          const std::function<StoreError()>& then = {});
+                          const std::function<StoreError(const HeldValues&)>& then = {});
 
 // An empty table of the declared layout, replacing any stored one of that label.
 StoreError createTable(Connection& connection, const TableSchema& schema, const FileDecl& file);

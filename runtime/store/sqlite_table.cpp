@@ -224,7 +224,15 @@ StoreError SqliteTable::readId(RecordId id, Record& out) {
 
 StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId except, bool& found) {
     connection_.endScan();
-    StoreError error = keyWaitingRowsFirst();
+    StoreError error;
+    bool held = false;
+    if (waitingRowsToKey(error)) {
+        findings_.clear();
+        error = keyWaitingRows(connection_, schema_, file_, codec_, findings_, [&](const HeldValues& values) {
+            held = values.holds(static_cast<std::size_t>(key), value, except);
+            return ok();
+        });
+    }
     if (failed(error))
         return error;
     sqlite3_stmt* prepared = keyStatement(key, Other, error);
@@ -234,7 +242,7 @@ StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId e
     bindBlob(prepared, 1, value);
     sqlite3_bind_int64(prepared, 2, except);
     const int rc = sqlite3_step(prepared);
-    found = rc == SQLITE_ROW;
+    found = held || rc == SQLITE_ROW;
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
 }
 
@@ -277,16 +285,29 @@ std::string SqliteTable::insertSql(bool guarded) const {
     return sql + values + ")";
 }
 
-StoreError SqliteTable::withWaitingRowsKeyed(const std::function<StoreError()>& write) {
-    findings_.clear();
-    return keyWaitingRows(connection_, schema_, file_, codec_, findings_, write);
+bool SqliteTable::heldByWaitingRow(const HeldValues& held, RecordId except) const {
+    const char* buffer = static_cast<const char*>(file_.buffer);
+    for (std::size_t key = 0; key < file_.keys.size(); ++key) {
+        if (!file_.keys[key].unique)
+            continue;
+        const std::optional<std::string> value = encodeKey(file_, file_.keys[key], buffer);
+        if (value && held.holds(key, *value, except))
+            return true;
+    }
+    return false;
 }
 
-StoreError SqliteTable::keyWaitingRowsFirst() {
-    StoreError error;
-    if (!guarded_ || mode_.access != Access::ReadWrite || !hasWaitingRows(connection_, schema_, error))
-        return error;
-    return withWaitingRowsKeyed({});
+StoreError SqliteTable::withWaitingRowsKeyed(RecordId except, const std::function<StoreError()>& write) {
+    findings_.clear();
+    return keyWaitingRows(connection_, schema_, file_, codec_, findings_, [&](const HeldValues& held) {
+        if (!write)
+            return ok();
+        return heldByWaitingRow(held, except) ? StoreError{ErrorCode::DuplicateKey} : write();
+    });
+}
+
+bool SqliteTable::waitingRowsToKey(StoreError& error) {
+    return guarded_ && mode_.access == Access::ReadWrite && hasWaitingRows(connection_, schema_, error);
 }
 
 StoreError SqliteTable::stepInsert(bool guarded, Record& out, bool& blocked) {
@@ -311,7 +332,7 @@ StoreError SqliteTable::insert(Record& out) {
     const StoreError error = stepInsert(guarded_, out, blocked);
     if (failed(error) || !blocked)
         return error;
-    return withWaitingRowsKeyed([&] { return stepInsert(false, out, blocked); });
+    return withWaitingRowsKeyed(0, [&] { return stepInsert(false, out, blocked); });
 }
 
 std::string SqliteTable::rewriteSql(bool watched, bool guarded) const {
@@ -321,12 +342,13 @@ std::string SqliteTable::rewriteSql(bool watched, bool guarded) const {
         sql += ", " + quoted(column.name) + " = ?" + std::to_string(parameter++);
     for (const std::string& key : schema_.keyColumns)
         sql += ", " + quoted(key) + " = ?" + std::to_string(parameter++);
-    const std::string id = "?" + std::to_string(parameter);
-    sql += " WHERE id = " + id;
+    const std::string id = std::to_string(parameter);
+    sql += " WHERE id = ?" + id;
     if (watched)
         sql += " AND ver IS ?" + std::to_string(parameter + 1);
     if (guarded)
-        sql += " AND NOT EXISTS (SELECT 1 FROM " + schema_.table + " WHERE chk IS NULL AND id <> " + id + ")";
+        sql +=
+            " AND NOT EXISTS (SELECT 1 FROM " + schema_.table + " WHERE chk IS NULL AND id <> ?" + id + ")";
     return sql + " RETURNING ver";
 }
 
@@ -376,8 +398,8 @@ StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion,
     if (failed(error) || done)
         return error;
     if (guarded_ && hasWaitingRows(connection_, schema_, error)) {
-        error =
-            withWaitingRowsKeyed([&] { return stepUpdate(id, expectedVersion, false, newVersion, done); });
+        error = withWaitingRowsKeyed(
+            id, [&] { return stepUpdate(id, expectedVersion, false, newVersion, done); });
         if (failed(error) || done)
             return error;
     }
@@ -444,7 +466,7 @@ StoreError SqliteTable::repairUnchecked() {
     StoreError error;
     if (mode_.access != Access::ReadWrite || !hasWaitingRows(connection_, schema_, error))
         return error;
-    return withWaitingRowsKeyed({});
+    return withWaitingRowsKeyed(0, {});
 }
 
 } // namespace orv::store::backend

@@ -5,6 +5,7 @@
 #include "store/codec.h"
 #include "store/share_lock.h"
 #include "store/sqlite_connection.h"
+#include "store/sqlite_maintenance.h"
 #include "store/sqlite_schema.h"
 
 #include <array>
@@ -71,9 +72,13 @@ private:
     StoreError stepInsert(bool guarded, Record& out, bool& blocked);
     StoreError stepUpdate(RecordId id, const std::int64_t* expectedVersion, bool guarded,
                           std::int64_t& newVersion, bool& done);
-    // Runs `write` (when given) after the rows waiting for their keys are keyed, in one change.
-    StoreError withWaitingRowsKeyed(const std::function<StoreError()>& write);
-    StoreError keyWaitingRowsFirst();
+    // Runs `write` of the buffer (when given) after the rows waiting for their keys are keyed, in
+    // one change; 40 instead when a waiting row no index holds (`except` aside) has one of the
+    // buffer's unique key values.
+    StoreError withWaitingRowsKeyed(RecordId except, const std::function<StoreError()>& write);
+    bool heldByWaitingRow(const HeldValues& held, RecordId except) const;
+    // True when this open may key rows that wait for their keys and a file with a unique key has some.
+    bool waitingRowsToKey(StoreError& error);
     int keyResultOf(int key) const;
 
     Connection& connection_;

@@ -25,9 +25,10 @@
 // others are kept and left out of that key until one changes, and findings() says so.
 // A value another program wrote is read as its field holds it, rounded half away from zero to a
 // decimal's places; one the field cannot hold (beyond its digits or its type's range, or a text
-// in a numeric column) is never read as another number: every read of that record gives 36 and
-// the row stays as written, but its keys are computed from its other fields (they guard writes as
-// any other row's), build and convert keep it, and findings() names it after every open and build.
+// in a numeric column) is never read as another number: a read of that record in physical order
+// gives 36 and the row stays as written; it is left out of every key, so that no list stops at it,
+// but its unique key values stay taken (an add or put of one gives 40, duplicate() sees it); build
+// and convert keep it, and findings() names it after every open and build.
 // Texts longer than their field are cut to it.
 
 #include "store/layout.h"

@@ -999,9 +999,9 @@ private slots:
                                                     << "" << 0;
     }
 
-    // A value the field cannot hold is reported (36) wherever the record is read, never read as
-    // another number, and stays in the table as it was written until someone corrects it; the
-    // open and the build name it, and its keys guard writes as any other record's.
+    // A value the field cannot hold is never read as another number: the record stays in the table
+    // as it was written until someone corrects it, gives 36 when read in physical order, is out of
+    // the keys (no list stops at it), and the open and the build name it; its code stays taken.
     void otherProgramValues() {
         QFETCH(QString, assignment);
         QFETCH(QString, precio);
@@ -1023,10 +1023,14 @@ private slots:
             QCOMPARE(std::int16_t(sample.record.CANTIDAD), std::int16_t(cantidad));
             return;
         }
-        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::InvalidDataFile);
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::RecordNotFound);
+        setToStart(sampleKey("NOMKEY"));
+        QCOMPARE(next(sampleFile), ErrorCode::RecordNotAvailable);
         QCOMPARE(bufferBytes(), before);
+        QVERIFY(duplicate(sampleKey("CODKEY")));
         setToStart(sampleFile);
         QCOMPARE(next(sampleFile), ErrorCode::InvalidDataFile);
+        QCOMPARE(bufferBytes(), before);
         QCOMPARE(rawRow(database_, columns), written);
         const QString field = assignment.section(QLatin1Char(' '), 0, 0);
         const auto namesTheField = [&field](const QStringList& found) {
@@ -1041,7 +1045,8 @@ private slots:
         QCOMPARE(build(sampleFile), ErrorCode::None);
         QVERIFY2(namesTheField(findings(sampleFile)), qPrintable(findings(sampleFile).join(u'|')));
         QCOMPARE(rawRow(database_, columns), written);
-        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::InvalidDataFile); // still in its key
+        prime({QStringLiteral("c1")});
+        QCOMPARE(add(sampleFile), ErrorCode::DuplicateKey);
         close(sampleFile);
         rawSql(database_, QStringLiteral("UPDATE muestra SET PRECIO = 4.5, CANTIDAD = 1, FLAG = 0"));
         QCOMPARE(open(sampleFile), ErrorCode::None);
