@@ -268,9 +268,9 @@ StoreError SqliteTable::stepWrite(sqlite3_stmt* prepared) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? ok() : sqliteError(connection_.handle(), rc);
 }
 
-std::string SqliteTable::insertSql(bool guarded) const {
+std::string SqliteTable::insertSql() const {
     std::string sql = "INSERT INTO " + schema_.table + " (ver, chk";
-    std::string values = guarded ? ") SELECT 1, ?1" : ") VALUES (1, ?1";
+    std::string values = ") VALUES (1, ?1";
     int parameter = 2;
     for (const ColumnDecl& column : schema_.columns) {
         sql += ", " + quoted(column.name);
@@ -280,8 +280,6 @@ std::string SqliteTable::insertSql(bool guarded) const {
         sql += ", " + quoted(key);
         values += ", ?" + std::to_string(parameter++);
     }
-    if (guarded)
-        return sql + values + " WHERE NOT EXISTS (" + waitingRowSql(schema_) + ")";
     return sql + values + ")";
 }
 
@@ -310,29 +308,42 @@ bool SqliteTable::waitingRowsToKey(StoreError& error) {
     return guarded_ && mode_.access == Access::ReadWrite && hasWaitingRows(connection_, schema_, error);
 }
 
-StoreError SqliteTable::stepInsert(bool guarded, Record& out, bool& blocked) {
+StoreError SqliteTable::stepInsert(Record& out) {
     StoreError error;
     sqlite3_stmt* prepared = statement(
-        insert_[guarded], [&] { return insertSql(guarded); }, error);
+        insert_, [&] { return insertSql(); }, error);
     if (!prepared)
         return error;
     StatementUse use(prepared);
     bindRow(prepared, codec_, file_, static_cast<const char*>(file_.buffer), keyValues_);
     if (error = stepWrite(prepared); failed(error))
         return error;
-    blocked = sqlite3_changes(connection_.handle()) == 0;
     out.id = sqlite3_last_insert_rowid(connection_.handle());
     out.version = 1;
     return ok();
 }
 
+// The look for waiting rows and the add are one transaction (the task's own when it has one), so
+// that no other program's row comes between them. (An INSERT ... SELECT guarded by the look would
+// be one statement, but SQLite materialises a select from the table it inserts into.)
 StoreError SqliteTable::insert(Record& out) {
     connection_.endScan();
-    bool blocked = false;
-    const StoreError error = stepInsert(guarded_, out, blocked);
-    if (failed(error) || !blocked)
-        return error;
-    return withWaitingRowsKeyed(0, [&] { return stepInsert(false, out, blocked); });
+    if (!guarded_)
+        return stepInsert(out);
+    const bool ownTransaction = sqlite3_get_autocommit(connection_.handle()) != 0;
+    if (ownTransaction) {
+        if (StoreError error = connection_.beginStream(); failed(error))
+            return error;
+    }
+    StoreError error;
+    if (hasWaitingRows(connection_, schema_, error))
+        error = withWaitingRowsKeyed(0, [&] { return stepInsert(out); });
+    else if (!failed(error))
+        error = stepInsert(out);
+    // A failed statement has undone its own change and a failed keying its own: what is left is
+    // whole.
+    const StoreError committed = ownTransaction ? connection_.endStream() : StoreError{};
+    return failed(error) ? error : committed;
 }
 
 std::string SqliteTable::rewriteSql(bool watched, bool guarded) const {

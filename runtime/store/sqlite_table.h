@@ -67,9 +67,9 @@ private:
     StoreError stepRow(sqlite3_stmt* statement, int keyResult, Record& out, StoreError notFound);
     StoreError stepWrite(sqlite3_stmt* statement);
     StoreError missingRecordError(RecordId id, bool watched);
-    std::string insertSql(bool guarded) const;
+    std::string insertSql() const;
     std::string rewriteSql(bool watched, bool guarded) const;
-    StoreError stepInsert(bool guarded, Record& out, bool& blocked);
+    StoreError stepInsert(Record& out);
     StoreError stepUpdate(RecordId id, const std::int64_t* expectedVersion, bool guarded,
                           std::int64_t& newVersion, bool& done);
     // Runs `write` of the buffer (when given) after the rows waiting for their keys are keyed, in
@@ -95,9 +95,8 @@ private:
     // A file with a unique key guards its writes: an add or rewrite is made only while no row
     // waits for its keys (written by another program); otherwise those are keyed first.
     bool guarded_;
-    std::array<std::optional<sqlite3_stmt*>, 2> insert_;  // [guarded]
     std::array<std::optional<sqlite3_stmt*>, 4> rewrite_; // [watched * 2 + guarded]
-    std::optional<sqlite3_stmt*> erase_, eraseWatched_, versionOf_, count_;
+    std::optional<sqlite3_stmt*> insert_, erase_, eraseWatched_, versionOf_, count_;
     QStringList findings_;
     bool readAhead_ = false;
     bool streamed_ = false;
