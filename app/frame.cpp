@@ -261,27 +261,40 @@ void restoreFramePlacement(QMainWindow& frame) {
         frame.showMaximized();
 }
 
+// Adds the record `fill` makes in the cleared buffer when the open file has none, in a transaction
+// frame: stations starting at once on an empty folder add one between them. When the frame cannot
+// be had in time another station is writing the file, and the next start looks again.
+void addFirstRecord(const store::FileDecl& file, void (*fill)()) {
+    constexpr int frameWaitSeconds = 10;
+    if (store::beginTransaction({&file}, frameWaitSeconds) != store::ErrorCode::None)
+        return;
+    store::setToStart(file);
+    if (store::next(file) == store::ErrorCode::RecordNotAvailable) {
+        store::clear(file);
+        fill();
+        store::add(file);
+    }
+    store::commit();
+}
+
+void fillModelCompany() {
+    data::COM.FECHA = today();
+    data::COM.RAZON = QString::fromUtf8(modelCompanyName);
+    data::COM.OPERACION = 1;
+}
+
+void fillNothing() {}
+
 // The first company record is made here and only here.
 Task<> ensureCompanyRecord() {
     co_await storage::openOrCreate(data::companiaFile, storage::OpenVariant::Probe);
-    store::setToStart(data::companiaFile);
-    if (store::next(data::companiaFile) == store::ErrorCode::RecordNotAvailable) {
-        store::clear(data::companiaFile);
-        data::COM.FECHA = today();
-        data::COM.RAZON = QString::fromUtf8(modelCompanyName);
-        data::COM.OPERACION = 1;
-        store::add(data::companiaFile);
-    }
+    addFirstRecord(data::companiaFile, &fillModelCompany);
     store::close(data::companiaFile);
 }
 
 Task<> ensureDefaultsRecord() {
     co_await storage::openOrCreate(data::defaultFile, storage::OpenVariant::Probe);
-    store::setToStart(data::defaultFile);
-    if (store::next(data::defaultFile) == store::ErrorCode::RecordNotAvailable) {
-        store::clear(data::defaultFile);
-        store::add(data::defaultFile);
-    }
+    addFirstRecord(data::defaultFile, &fillNothing);
     store::close(data::defaultFile);
 }
 

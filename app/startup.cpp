@@ -10,10 +10,12 @@
 #include "storage/declared_files.h"
 #include "storage/maintenance/arreglar_archivos.h"
 #include "storage/maintenance/backup_actions.h"
+#include "storage/messages.h"
 #include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -26,15 +28,28 @@ QString& helpFile() {
     return name;
 }
 
-// Makes sure the file exists: opened deny-write through the kit, created when it is missing,
-// closed again. Other failures are left to the open-or-create routine of its first use.
-void ensureExists(const store::FileDecl& file) {
+// Makes sure the file exists: opened deny-write through the kit, created when it is missing
+// (standard message 4 when that fails, a missing configured folder among the causes), closed
+// again. Other failures are left to the open-or-create routine of its first use. False when
+// creating failed (the message's stop returned: tests).
+Task<bool> ensureExists(const store::FileDecl& file) {
     const store::ErrorCode opened =
         storage::upgradeKit().open(file, {store::Access::ReadWrite, store::Share::DenyWrite});
-    if (opened == store::ErrorCode::FileNotFound)
-        storage::createMissingFile(file);
     if (store::isOpen(file))
         store::close(file);
+    if (opened != store::ErrorCode::FileNotFound ||
+        storage::createMissingFile(file) == store::ErrorCode::None)
+        co_return true;
+    Task<int> stop = storage::standardMessage(storage::FileCreationErrorMessage, store::fileName(file));
+    co_await std::move(stop);
+    co_return false;
+}
+
+// Only the program's own data folder is made without a question; a configured folder that is
+// missing (an unmounted share, a mistyped path) is reported when its first file cannot be made.
+void makeProgramDataFolder() {
+    if (settings::usesProgramDataFolder())
+        QDir().mkpath(settings::dataDirectory());
 }
 
 // False when the utility repaired the file and the program is to end.
@@ -90,16 +105,20 @@ QString applicationHelpFile() {
 Task<bool> startUp(ProcedureEntry maintenance) {
     setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
     storage::nameDeclaredFiles(settings::dataDirectory());
+    makeProgramDataFolder();
     storage::registerFilesWithKit();
     co_await maintenance::restorePendingBackup();
     const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
     if (!goOn)
         co_return false;
-    ensureExists(data::companiaFile);
-    ensureExists(data::defaultFile);
     const bool usable = co_await offerRepairOfDamagedFiles();
     if (!usable)
         co_return false;
+    for (const store::FileDecl* file : {&data::companiaFile, &data::defaultFile}) {
+        const bool exists = co_await ensureExists(*file);
+        if (!exists)
+            co_return false;
+    }
     co_await probeCentralFiles();
     co_return true;
 }

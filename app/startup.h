@@ -21,7 +21,7 @@ Task<> probeCentralFiles();
 // Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to
 // `maintenance` (the file maintenance utility) before any file is opened; a central file found
 // damaged before step 7 is offered to the repair tool as after a crash. False when a repair was
-// started and the program is to end.
+// started and the program is to end, or when `compania` or `default` could not be created.
 Task<bool> startUp(ProcedureEntry maintenance = fileMaintenanceProcedure());
 
 } // namespace orv::app

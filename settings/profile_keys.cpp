@@ -6,11 +6,15 @@
 namespace orv::settings {
 
 QString dataDirectorySetting() {
-    return systemProfile().read(u"Orvanel", u"Directorio").left(DataDirectoryLength);
+    return systemProfile().read(u"Orvanel", u"Directorio");
 }
 
 QString dataDirectory() {
     return store::dataDirectory(dataDirectorySetting());
+}
+
+bool usesProgramDataFolder() {
+    return dataDirectorySetting().trimmed().isEmpty();
 }
 
 } // namespace orv::settings

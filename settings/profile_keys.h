@@ -8,13 +8,13 @@
 
 namespace orv::settings {
 
-inline constexpr int DataDirectoryLength = 80;
-
-// The value as the user wrote it, cut to DataDirectoryLength characters; empty when the file,
-// the section or the key is missing. Nothing in the program writes it.
+// The value as the user wrote it, whole (a path cut at some length would name another folder);
+// empty when the file, the section or the key is missing. Nothing in the program writes it.
 QString dataDirectorySetting();
 // The folder the record files live in: dataDirectorySetting(), or the program's data folder when
 // that is empty.
 QString dataDirectory();
+// True when no folder is configured and dataDirectory() is the program's data folder.
+bool usesProgramDataFolder();
 
 } // namespace orv::settings

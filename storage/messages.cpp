@@ -9,6 +9,17 @@ namespace {
 
 MessageHandler installedHandler = nullptr;
 
+// Lines named in one box; the rest are counted.
+constexpr qsizetype keptRecordsShown = 8;
+
+QString keptRecordsText(const QString& name, const QStringList& findings) {
+    QStringList lines = findings.mid(0, keptRecordsShown);
+    if (findings.size() > keptRecordsShown)
+        lines << QStringLiteral("... and %1 more.").arg(findings.size() - keptRecordsShown);
+    return name + QStringLiteral(" holds records the program keeps as it found them:|") + lines.join(u'|') +
+           QStringLiteral("|Correct them in the program or with the tool that wrote them.");
+}
+
 } // namespace
 
 void setMessageHandler(MessageHandler handler) {
@@ -44,6 +55,18 @@ QString noVersionInformationText(const QString& name) {
 Task<> upgradeErrorMessage(QString text) {
     ui::MessageSpec spec{.caption = QString::fromLatin1(upgradeErrorCaption),
                          .text = std::move(text),
+                         .icon = ui::MessageIcon::Information,
+                         .buttons = ui::ButtonOk,
+                         .defaultButton = ui::ButtonOk};
+    ui::MessageAwaiter box = ui::message(std::move(spec));
+    co_await box;
+}
+
+Task<> keptRecordsMessage(QString name, QStringList findings) {
+    if (findings.isEmpty())
+        co_return;
+    ui::MessageSpec spec{.caption = QString::fromLatin1(keptRecordsCaption),
+                         .text = keptRecordsText(name, findings),
                          .icon = ui::MessageIcon::Information,
                          .buttons = ui::ButtonOk,
                          .defaultButton = ui::ButtonOk};

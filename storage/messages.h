@@ -21,6 +21,7 @@
 #include "tasks/task.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orv::storage {
 
@@ -53,5 +54,11 @@ QString noVersionInformationText(const QString& name);
 
 // Shows a U message and waits for OK.
 Task<> upgradeErrorMessage(QString text);
+
+inline constexpr const char* keptRecordsCaption = "Records Kept As Found";
+// Tells what an open or a key rebuild of the file named `name` kept as it found it (the store's
+// findings: records sharing a unique key's value, records holding values their fields cannot
+// hold) and waits for OK; shows nothing when there is nothing to tell.
+Task<> keptRecordsMessage(QString name, QStringList findings);
 
 } // namespace orv::storage

@@ -70,9 +70,8 @@ Task<ErrorCode> lastAttempts(const FileDecl& file, ErrorCode code) {
     co_return checked;
 }
 
-} // namespace
-
-Task<ErrorCode> openOrCreate(const FileDecl& file, OpenVariant variant) {
+// The routine's steps; the caller reports what the final open kept as it found it.
+Task<ErrorCode> openOrMend(const FileDecl& file, OpenVariant variant) {
     ErrorCode code = steps::openWaitingForLock(file, steps::sharedMode, recover);
     if (steps::opened(code))
         co_return code;
@@ -100,6 +99,17 @@ Task<ErrorCode> openOrCreate(const FileDecl& file, OpenVariant variant) {
     code = co_await lastAttempts(file, code);
     if (!steps::opened(code))
         co_await steps::diskErrorStop(file);
+    co_return code;
+}
+
+} // namespace
+
+Task<ErrorCode> openOrCreate(const FileDecl& file, OpenVariant variant) {
+    const ErrorCode code = co_await openOrMend(file, variant);
+    if (code == ErrorCode::None) {
+        Task<> report = keptRecordsMessage(store::fileName(file), store::findings(file));
+        co_await std::move(report);
+    }
     co_return code;
 }
 

@@ -28,7 +28,8 @@ enum class OpenVariant {
 
 // Opens the file read/write, deny none, through the kit, mending what it can: a missing file is
 // upgraded or created, an outdated one upgraded, damaged keys rebuilt when the user agrees. What
-// cannot be mended ends the program (standard messages 1 to 5, or 30 and "Disk Error").
+// cannot be mended ends the program (standard messages 1 to 5, or 30 and "Disk Error"). Records
+// the open (or a key rebuild) kept as it found them are told in a message of their own first.
 // Answers 0 or 52 with the file open; another error only under a message handler that returns
 // after a stop (tests), with the file not open.
 Task<store::ErrorCode> openOrCreate(const store::FileDecl& file, OpenVariant variant);

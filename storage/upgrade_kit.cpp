@@ -18,7 +18,7 @@ namespace {
 using store::ErrorCode;
 using store::FileDecl;
 
-constexpr store::OpenMode exclusiveMode{store::Access::ReadWrite, store::Share::DenyAll};
+constexpr store::OpenMode probeMode{store::Access::ReadOnly, store::Share::DenyNone};
 
 OpenInterruption openInterruption = nullptr;
 
@@ -148,14 +148,15 @@ ErrorCode UpgradeKit::upgrade(const FileDecl& file) {
     if (!registration(file))
         return fail(ErrorCode::InvalidRecordDeclaration);
     const CrashMarkerScope marker(store::fileName(file));
-    const ErrorCode state = store::open(file, exclusiveMode);
+    // Looking at the stored state shuts nobody out: another station may be opening the file now.
+    const ErrorCode state = store::open(file, probeMode);
     switch (state) {
     case ErrorCode::None:
     case ErrorCode::KeyFileMustBeRebuilt:
         store::close(file);
         return succeed();
     case ErrorCode::FileNotFound:
-        return store::create(file);
+        return store::createIfMissing(file); // another station may be making it at this moment
     case ErrorCode::InvalidRecordDeclaration:
     case ErrorCode::InvalidKeyLength:
     case ErrorCode::FileSystemError:
@@ -191,20 +192,7 @@ UpgradeKit& upgradeKit() {
 
 ErrorCode createMissingFile(const FileDecl& file) {
     const CrashMarkerScope marker(store::fileName(file));
-    const ErrorCode state = store::open(file, exclusiveMode);
-    switch (state) {
-    case ErrorCode::FileNotFound:
-        return store::create(file);
-    case ErrorCode::None:
-    case ErrorCode::KeyFileMustBeRebuilt:
-        store::close(file);
-        return succeed();
-    case ErrorCode::FileAlreadyOpen: // open in this task
-    case ErrorCode::FileLocked:      // someone else has it open: it exists
-        return succeed();
-    default:
-        return state;
-    }
+    return store::createIfMissing(file);
 }
 
 QString exampleFilePath(const QString& databasePath) {

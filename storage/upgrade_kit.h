@@ -96,8 +96,9 @@ private:
 UpgradeKit& upgradeKit();
 
 // Creates the file empty with its declared layout unless it is there already (a file that exists
-// is never replaced, whatever its state): 0 when it exists now, else the failing step's error.
-// Keeps the crash marker like an open.
+// is never replaced, whatever its state, and nobody's open of it is disturbed): 0 when it exists
+// now, else the failing step's error (2 when the data folder is missing: it is never made here).
+// Stations doing so at once make one file. Keeps the crash marker like an open.
 store::ErrorCode createMissingFile(const store::FileDecl& file);
 
 // The example file's path for a database path: its extension replaced by ".dbe".

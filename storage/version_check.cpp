@@ -157,6 +157,9 @@ Task<> versionCheck(const FileDecl& file, CheckMoment moment) {
     display->showProgress(100);
 }
 
+// Still locked after the wait (32): the file is there and another station or task has it open, as
+// on a shop's first morning when a till that started a moment earlier already works with it.
+// Nothing is wrong with it and no recovery could change that: no message, the program goes on.
 Task<ErrorCode> openWithRecovery(const FileDecl& file) {
     constexpr const char* recover = "RECOVER=10";
     ErrorCode code = steps::openWaitingForLock(file, steps::exclusiveMode, recover);
@@ -167,10 +170,12 @@ Task<ErrorCode> openWithRecovery(const FileDecl& file) {
             co_return created;
         }
         code = steps::openWaitingForLock(file, steps::exclusiveMode, recover);
-        if (!steps::opened(code))
+        if (!steps::opened(code) && code != ErrorCode::FileLocked)
             co_await steps::stopMessage(CreatedFileOpenMessage, file);
         co_return code;
     }
+    if (code == ErrorCode::FileLocked)
+        co_return code;
     if (code == ErrorCode::KeyFileMustBeRebuilt) {
         const steps::Outcome rebuilt = co_await steps::rebuildKeysOnRequest(file, steps::exclusiveMode);
         if (rebuilt.stopped)

@@ -49,7 +49,9 @@ Task<> versionCheck(const store::FileDecl& file, CheckMoment moment);
 // Opens the file exclusively (read/write, deny all) through the kit. A missing file is created,
 // damaged keys are rebuilt when the user agrees (standard message 2), and what cannot be mended
 // ends the program with standard messages 1, 3, 4, 5 or 30 and "Disk Error". Answers 0 or 52
-// (open), or, under a message handler that returns after a stop, the error that stopped it.
+// (open); 32 without a message when another holder still has the file after the wait (it is
+// there and in use: nothing to recover); or, under a message handler that returns after a stop,
+// the error that stopped it.
 Task<store::ErrorCode> openWithRecovery(const store::FileDecl& file);
 
 } // namespace orv::storage

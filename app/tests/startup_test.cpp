@@ -176,6 +176,66 @@ private slots:
         QCOMPARE(halts(), 0);
     }
 
+    // A configured folder that is missing may be a share that is not mounted: the start-up says so
+    // and makes nothing, where an empty shop there would look like the real one.
+    void aMissingConfiguredFolderIsReportedNotMade() {
+        AppEnvironment environment;
+        const QString folder = environment.dataDirectory() + QStringLiteral("/red/tienda");
+        systemProfile().write(u"Orvanel", u"Directorio", folder);
+        startTask(QStringLiteral("Main"), &StartUpAndMain);
+        const QString text = answerMessage(ui::ButtonOk, QStringLiteral("File Creation Error"));
+        QVERIFY2(text.startsWith(QStringLiteral("Error: (File Not Found (2)) creating ") + folder +
+                                 QStringLiteral("/orvanel.db\\!compania.")),
+                 qPrintable(text));
+        QCOMPARE(answerMessage(ui::ButtonOk, QStringLiteral("Halt")), QStringLiteral("File Creation Error!"));
+        QTRY_COMPARE(halts(), 1);
+        QVERIFY(!QFileInfo::exists(environment.dataDirectory() + QStringLiteral("/red")));
+        QVERIFY(!ui::findWindow(QStringLiteral("MenuPtoVta")));
+    }
+
+    void aLongConfiguredFolderIsTakenWhole() {
+        AppEnvironment environment;
+        const QString folder = environment.dataDirectory() + u'/' + QString(90, u'd');
+        QVERIFY(QDir().mkpath(folder));
+        systemProfile().write(u"Orvanel", u"Directorio", folder);
+        const TaskId program = startProgram();
+        QVERIFY(program != 0);
+        QVERIFY(QFileInfo::exists(store::databasePath(folder)));
+        QVERIFY(closeProgram(program));
+    }
+
+    // Without a configured folder the program's own data folder is made, nested as it may be.
+    void theProgramsDataFolderIsMadeWhenMissing() {
+        AppEnvironment environment;
+        const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (environment.dataDirectory() + QStringLiteral("/casa/datos")).toUtf8());
+        systemProfile().write(u"Orvanel", u"Directorio", QString());
+        const TaskId program = startProgram();
+        const bool made =
+            QFileInfo::exists(environment.dataDirectory() + QStringLiteral("/casa/datos/orvanel/orvanel.db"));
+        const bool closed = closeProgram(program);
+        qputenv("XDG_DATA_HOME", home.toUtf8());
+        QVERIFY(program != 0);
+        QVERIFY(made);
+        QVERIFY(closed);
+    }
+
+    // A write-protected database fails where it is opened, with the open's own message.
+    void aWriteProtectedDatabaseStopsAtItsOpen() {
+        AppEnvironment environment;
+        QVERIFY(closeProgram(startProgram()));
+        QFile database(store::databasePath(environment.dataDirectory()));
+        QVERIFY(database.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const TaskId program = startTask(QStringLiteral("Main"), &StartUpAndMain);
+        const QString text = answerMessage(ui::ButtonOk, QStringLiteral("File Access Error"));
+        QVERIFY(database.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(text.endsWith(QStringLiteral("could not be opened.  Error: Access Denied (5).")),
+                 qPrintable(text));
+        QCOMPARE(answerMessage(ui::ButtonOk, QStringLiteral("Halt")), QStringLiteral("Disk Error"));
+        QTRY_COMPARE(halts(), 1);
+        QVERIFY(taskRunning(program)); // stopped at its halt, as the program would end there
+    }
+
     void aSecondRunKeepsTheCompanyRecord() {
         AppEnvironment environment;
         TaskId program = startProgram();

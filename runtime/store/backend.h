@@ -10,6 +10,7 @@
 #include "store/store.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,9 @@ public:
     // While on, a sequence of reads each continuing after the previous record may keep the engine's
     // cursor between calls instead of searching again.
     virtual void setReadAhead(bool on) = 0;
+    // What the open or the last build kept as it found it: records sharing a unique key's value,
+    // records holding values their fields cannot hold. One line each.
+    virtual QStringList findings() const = 0;
     // For a build or pack through a shared open: excludes everyone else for a while (false when
     // anyone else has the file open), and gives the exclusion up again.
     virtual bool holdExclusively() = 0;
@@ -80,7 +84,9 @@ public:
     // The file `table` of the database at `database`. 46 leaves `out` set: the file is open.
     virtual StoreError open(const QString& database, const QString& table, const FileDecl& file,
                             OpenMode mode, int waitSeconds, std::unique_ptr<Table>& out) = 0;
-    virtual StoreError create(const QString& database, const QString& table, const FileDecl& file) = 0;
+    // `replace` false: a stored table of that label is left as it is.
+    virtual StoreError create(const QString& database, const QString& table, const FileDecl& file,
+                              bool replace) = 0;
     virtual StoreError convert(const QString& database, const QString& table, const FileDecl& file) = 0;
 
     virtual StoreError begin(std::span<Table* const> tables, int waitSeconds) = 0;

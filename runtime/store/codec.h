@@ -88,8 +88,11 @@ public:
     template <class Sink> std::int64_t encode(const char* buffer, Sink& sink);
     // Fills `buffer` from the columns (column(i) gives the ColumnValue of column i) and returns
     // the checksum of the values read; nullopt when a value cannot be held by its field (see
-    // fieldValue): such a record is reported, never read as another number.
-    template <class Source> std::optional<std::int64_t> decode(Source& source, char* buffer) const;
+    // fieldValue): such a record is reported, never read as another number. Even then `buffer`
+    // holds the other fields, such a value as zero, and `unfit` (when given) the index of the first
+    // column whose value its field cannot hold.
+    template <class Source>
+    std::optional<std::int64_t> decode(Source& source, char* buffer, std::size_t* unfit = nullptr) const;
 
 private:
     bool writeValue(const ColumnDecl& column, const ColumnValue& value, char* buffer) const;
@@ -133,7 +136,8 @@ template <class Sink> std::int64_t RowCodec::encode(const char* buffer, Sink& si
     return sum.value();
 }
 
-template <class Source> std::optional<std::int64_t> RowCodec::decode(Source& source, char* buffer) const {
+template <class Source>
+std::optional<std::int64_t> RowCodec::decode(Source& source, char* buffer, std::size_t* unfit) const {
     Checksum sum;
     bool fits = true;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -152,7 +156,10 @@ template <class Source> std::optional<std::int64_t> RowCodec::decode(Source& sou
             sum.add(value.text);
             break;
         }
-        fits = writeValue(columns_[i], value, buffer) && fits;
+        const bool held = writeValue(columns_[i], value, buffer);
+        if (!held && fits && unfit)
+            *unfit = i;
+        fits = held && fits;
     }
     return fits ? std::optional<std::int64_t>(sum.value()) : std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -54,6 +55,26 @@ private:
     bool nested_ = false;
     bool open_ = false;
 };
+
+QString keyLabel(const FileDecl& file, const KeyDecl& key) {
+    return QString::fromUtf8(file.prefix) + u':' + QString::fromUtf8(key.name);
+}
+
+QString duplicateFinding(const FileDecl& file, const KeyDecl& key, RecordId kept, RecordId leftOut) {
+    return QStringLiteral("Records %1 and %2 share the value of key %3: record %2 is left out of that key "
+                          "until one of them changes.")
+        .arg(kept)
+        .arg(leftOut)
+        .arg(keyLabel(file, key));
+}
+
+QString unfitFinding(const TableSchema& schema, RecordId id, const DecodedRow& row) {
+    return QStringLiteral(
+               "Record %1: its field %2 holds a value the field cannot hold; the record is kept as "
+               "written, out of the lists, until the value is corrected.")
+        .arg(id)
+        .arg(QString::fromStdString(schema.columns[row.unfitColumn].name));
+}
 
 struct StoredObjects {
     bool table = false;
@@ -244,25 +265,27 @@ std::string passUpdateSql(const TableSchema& schema, const PassTarget& target) {
 struct PassRow {
     RecordId id;
     std::optional<std::string> key;
-    std::int64_t checksum;
+    std::optional<std::int64_t> checksum; // none for a row with an unfit value: it stays unchecked
 };
 
 StoreError readBatch(Connection& connection, const TableSchema& schema, const FileDecl& file,
                      const RowCodec& codec, const PassTarget& target, RecordId after,
-                     std::vector<PassRow>& rows) {
+                     std::vector<PassRow>& rows, QStringList& findings) {
     Query query(connection, "SELECT " + schema.selectList + " FROM " + schema.table +
                                 " WHERE id > ?1 ORDER BY id LIMIT " + std::to_string(rowsPerBatch));
     query.bind(1, after);
     std::vector<char> record(file.bufferSize);
     rows.clear();
     while (query.next()) {
-        Record read;
-        PassRow row{};
-        if (StoreError error = decodeRow(query.statement(), codec, record.data(), -1, read, &row.checksum);
-            failed(error))
-            return error;
-        row.id = read.id;
-        if (target.key)
+        const DecodedRow decoded = decodeFields(query.statement(), codec, record.data());
+        if (decoded.state == RowState::Damaged)
+            return {ErrorCode::InvalidDataFile};
+        PassRow row{query.integer(0), {}, {}};
+        if (decoded.state == RowState::Whole)
+            row.checksum = decoded.checksum;
+        else if (target.checksum)
+            findings << unfitFinding(schema, row.id, decoded);
+        if (target.key && decoded.state == RowState::Whole) // an unfit row is left out of every key
             row.key = encodeKey(file, *target.key, record.data());
         rows.push_back(std::move(row));
     }
@@ -278,7 +301,10 @@ StoreError writeBatch(Connection& connection, const std::string& updateSql,
             return update.error();
         update.reset();
         bindKey(statement, 1, row.key);
-        sqlite3_bind_int64(statement, 2, row.checksum);
+        if (row.checksum)
+            sqlite3_bind_int64(statement, 2, *row.checksum);
+        else
+            sqlite3_bind_null(statement, 2);
         sqlite3_bind_int64(statement, 3, row.id);
         if (StoreError error = update.run(); failed(error))
             return error;
@@ -287,14 +313,16 @@ StoreError writeBatch(Connection& connection, const std::string& updateSql,
 }
 
 StoreError fillPass(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                    const PassTarget& target, std::int64_t total, const BuildProgress& progress) {
+                    const PassTarget& target, std::int64_t total, const BuildProgress& progress,
+                    QStringList& findings) {
     const RowCodec codec(file);
     const std::string updateSql = passUpdateSql(schema, target);
     std::vector<PassRow> rows;
     RecordId after = std::numeric_limits<RecordId>::min();
     std::int64_t done = 0;
     do {
-        if (StoreError error = readBatch(connection, schema, file, codec, target, after, rows); failed(error))
+        if (StoreError error = readBatch(connection, schema, file, codec, target, after, rows, findings);
+            failed(error))
             return error;
         if (StoreError error = writeBatch(connection, updateSql, rows); failed(error))
             return error;
@@ -314,8 +342,43 @@ StoreError countRows(Connection& connection, const TableSchema& schema, std::int
     return query.error();
 }
 
+// Of records sharing a unique key's value the first keeps it; the others are left out of that key
+// (their key column NULL) and wait (chk NULL: every open reports them again), each reported.
+StoreError leaveOutDuplicates(Connection& connection, const TableSchema& schema, const FileDecl& file,
+                              std::size_t key, QStringList& findings) {
+    const std::string column = quoted(schema.keyColumns[key]);
+    Query shared(connection, "SELECT id, " + column + " FROM " + schema.table + " WHERE " + column +
+                                 " IN (SELECT " + column + " FROM " + schema.table + " WHERE " + column +
+                                 " IS NOT NULL GROUP BY " + column + " HAVING count(*) > 1) ORDER BY " +
+                                 column + ", id");
+    std::vector<std::pair<RecordId, RecordId>> extras; // (kept, left out)
+    std::string value;
+    RecordId kept = 0;
+    while (shared.next()) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(shared.statement(), 1));
+        std::string current(bytes ? bytes : "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(shared.statement(), 1)));
+        if (kept != 0 && current == value)
+            extras.emplace_back(kept, shared.integer(0));
+        else
+            kept = shared.integer(0);
+        value = std::move(current);
+    }
+    if (StoreError error = shared.error(); failed(error))
+        return error;
+    Query leaveOut(connection, "UPDATE " + schema.table + " SET ver = coalesce(ver, 0) + 1, chk = NULL, " +
+                                   column + " = NULL WHERE id = ?1");
+    for (const auto& [first, other] : extras) {
+        leaveOut.reset();
+        if (StoreError error = leaveOut.bind(1, other).run(); failed(error))
+            return error;
+        findings << duplicateFinding(file, file.keys[key], first, other);
+    }
+    return {};
+}
+
 StoreError fillKeys(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                    const BuildProgress& progress) {
+                    const BuildProgress& progress, QStringList& findings) {
     std::int64_t total = 0;
     if (StoreError error = countRows(connection, schema, total); failed(error))
         return error;
@@ -325,14 +388,21 @@ StoreError fillKeys(Connection& connection, const TableSchema& schema, const Fil
     if (passes.empty())
         passes.push_back({nullptr, {}, true});
     for (const PassTarget& pass : passes) {
-        if (StoreError error = fillPass(connection, schema, file, pass, total, progress); failed(error))
+        if (StoreError error = fillPass(connection, schema, file, pass, total, progress, findings);
+            failed(error))
+            return error;
+    }
+    for (std::size_t key = 0; key < file.keys.size(); ++key) {
+        if (!file.keys[key].unique)
+            continue;
+        if (StoreError error = leaveOutDuplicates(connection, schema, file, key, findings); failed(error))
             return error;
     }
     return {};
 }
 
 StoreError rebuildInside(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                         const BuildProgress& progress, bool forget) {
+                         const BuildProgress& progress, QStringList& findings, bool forget) {
     StoredObjects objects;
     Columns stored;
     StoreError error = readObjects(connection, schema, objects);
@@ -347,11 +417,160 @@ StoreError rebuildInside(Connection& connection, const TableSchema& schema, cons
     else
         error = copyIntoDeclared(connection, schema, file, stored);
     if (!failed(error))
-        error = fillKeys(connection, schema, file, progress);
+        error = fillKeys(connection, schema, file, progress, findings);
     return failed(error) ? error : createObjects(connection, schema, file);
 }
 
+// Puts right the key values and checksum of rows another program wrote or rewrote (chk NULL). A
+// row whose unique key value another record holds is left out of that key; a row with an unfit
+// value is left out of every key and its unique values are held for the write that follows; both
+// are reported and keep waiting.
+class WaitingRows {
+public:
+    WaitingRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
+                const RowCodec& codec, QStringList& findings, HeldValues& held)
+        : schema_(schema), file_(file), codec_(codec), findings_(findings), held_(held),
+          select_(connection, selectSql(schema)), update_(connection, updateSql(schema)) {
+        for (std::size_t key = 0; key < file.keys.size(); ++key)
+            holders_.push_back(std::make_unique<Query>(
+                connection, "SELECT id FROM " + schema.table + " WHERE " + quoted(schema.keyColumns[key]) +
+                                " = ?1 AND id <> ?2 ORDER BY id LIMIT 1"));
+    }
+
+    // Keys the rows after `after` up to a batch; `after` moves on, `more` tells whether a batch may
+    // follow.
+    StoreError keyBatch(RecordId& after, bool& more) {
+        struct Waiting {
+            RecordId id;
+            DecodedRow row;
+            std::vector<char> record;
+            std::vector<std::optional<std::string>> stored;
+        };
+        std::vector<Waiting> rows;
+        select_.reset();
+        select_.bind(1, after);
+        while (select_.next()) {
+            Waiting waiting{select_.integer(0), {}, std::vector<char>(file_.bufferSize), {}};
+            waiting.row = decodeFields(select_.statement(), codec_, waiting.record.data());
+            for (std::size_t key = 0; key < file_.keys.size(); ++key)
+                waiting.stored.push_back(storedKey(key));
+            rows.push_back(std::move(waiting));
+        }
+        if (StoreError error = select_.error(); failed(error))
+            return error;
+        select_.reset();
+        for (const Waiting& waiting : rows) {
+            if (StoreError error = keyRow(waiting.id, waiting.row, waiting.record.data(), waiting.stored);
+                failed(error))
+                return error;
+        }
+        more = rows.size() == static_cast<std::size_t>(rowsPerBatch);
+        if (!rows.empty())
+            after = rows.back().id;
+        return {};
+    }
+
+private:
+    static std::string selectSql(const TableSchema& schema) {
+        std::string sql = "SELECT " + schema.selectList;
+        for (const std::string& key : schema.keyColumns)
+            sql += ", " + quoted(key);
+        return sql + " FROM " + schema.table + " WHERE chk IS NULL AND id > ?1 ORDER BY id LIMIT " +
+               std::to_string(rowsPerBatch);
+    }
+
+    static std::string updateSql(const TableSchema& schema) {
+        std::string sql = "UPDATE " + schema.table + " SET ver = coalesce(ver, 0) + 1, chk = ?1";
+        int parameter = 2;
+        for (const std::string& key : schema.keyColumns)
+            sql += ", " + quoted(key) + " = ?" + std::to_string(parameter++);
+        return sql + " WHERE id = ?" + std::to_string(parameter);
+    }
+
+    std::optional<std::string> storedKey(std::size_t key) const {
+        const int result = firstFieldResult + static_cast<int>(schema_.columns.size() + key);
+        if (sqlite3_column_type(select_.statement(), result) == SQLITE_NULL)
+            return std::nullopt;
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select_.statement(), result));
+        return std::string(bytes ? bytes : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(select_.statement(), result)));
+    }
+
+    // The first other record holding `value` in the unique key, or 0.
+    StoreError holder(std::size_t key, const std::string& value, RecordId id, RecordId& other) {
+        Query& query = *holders_[key];
+        query.reset();
+        if (!query.statement())
+            return query.error();
+        sqlite3_bind_blob(query.statement(), 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        query.bind(2, id);
+        other = query.next() ? query.integer(0) : 0;
+        return query.error();
+    }
+
+    StoreError keyRow(RecordId id, const DecodedRow& row, const char* record,
+                      const std::vector<std::optional<std::string>>& stored) {
+        std::vector<std::optional<std::string>> values;
+        QStringList found;
+        for (std::size_t key = 0; key < file_.keys.size(); ++key) {
+            std::optional<std::string> value = encodeKey(file_, file_.keys[key], record);
+            if (row.state == RowState::Unfit) {
+                // Left out of every key (a list would stop at it); its unique values stay taken.
+                if (value && file_.keys[key].unique)
+                    held_.values.push_back({key, id, std::move(*value)});
+                values.emplace_back();
+                continue;
+            }
+            RecordId other = 0;
+            if (value && file_.keys[key].unique) {
+                if (StoreError error = holder(key, *value, id, other); failed(error))
+                    return error;
+            }
+            if (other != 0) {
+                found << duplicateFinding(file_, file_.keys[key], other, id);
+                value.reset();
+            }
+            values.push_back(std::move(value));
+        }
+        if (row.state == RowState::Unfit)
+            found.prepend(unfitFinding(schema_, id, row));
+        findings_ << found;
+        // A row with something to tell keeps waiting, so that every open tells it again.
+        const bool waits = !found.isEmpty();
+        if (waits && values == stored)
+            return {}; // keyed already: its version stays
+        sqlite3_stmt* statement = update_.statement();
+        if (!statement)
+            return update_.error();
+        update_.reset();
+        if (waits)
+            sqlite3_bind_null(statement, 1);
+        else
+            sqlite3_bind_int64(statement, 1, row.checksum);
+        int parameter = 2;
+        for (const std::optional<std::string>& value : values)
+            bindKey(statement, parameter++, value);
+        sqlite3_bind_int64(statement, parameter, id);
+        return update_.run();
+    }
+
+    const TableSchema& schema_;
+    const FileDecl& file_;
+    const RowCodec& codec_;
+    QStringList& findings_;
+    HeldValues& held_;
+    Query select_;
+    Query update_;
+    std::vector<std::unique_ptr<Query>> holders_;
+};
+
 } // namespace
+
+bool HeldValues::holds(std::size_t key, const std::string& value, RecordId except) const {
+    return std::any_of(values.begin(), values.end(), [&](const Value& held) {
+        return held.key == key && held.id != except && held.value == value;
+    });
+}
 
 StoreError verifySchema(Connection& connection, const TableSchema& schema, const FileDecl& file) {
     StoredObjects objects;
@@ -373,74 +592,73 @@ StoreError verifySchema(Connection& connection, const TableSchema& schema, const
 
 namespace {
 
-std::int64_t uncheckedRows(Connection& connection, const TableSchema& schema) {
+// Rows waiting for their keys, counted for the progress shown while they are keyed.
+std::int64_t waitingRowCount(Connection& connection, const TableSchema& schema) {
     Query count(connection, "SELECT count(*) FROM " + schema.table + " WHERE chk IS NULL");
     return count.next() ? count.integer(0) : 0;
 }
 
-// `rowsDone` after each batch with the number of rows handed to `rewrite` so far.
-StoreError rewriteUncheckedRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                                const RowCodec& codec,
-                                const std::function<StoreError(RecordId, const char*)>& rewrite,
-                                const std::function<void(std::int64_t)>& rowsDone) {
-    const std::string select = "SELECT " + schema.selectList + " FROM " + schema.table +
-                               " WHERE chk IS NULL AND id > ?1 ORDER BY id LIMIT " +
-                               std::to_string(rowsPerBatch);
-    Change change(connection);
-    bool begun = false;
-    std::int64_t done = 0;
-    RecordId after = std::numeric_limits<RecordId>::min();
-    for (;;) {
-        std::vector<std::pair<RecordId, std::vector<char>>> rows;
-        Query query(connection, select);
-        query.bind(1, after);
-        RecordId last = after;
-        while (query.next()) {
-            Record read;
-            std::vector<char> record(file.bufferSize);
-            last = sqlite3_column_int64(query.statement(), 0);
-            // A row whose values its fields cannot hold stays as it was written: reads report it.
-            if (!failed(decodeRow(query.statement(), codec, record.data(), -1, read)))
-                rows.emplace_back(last, std::move(record));
-        }
-        if (StoreError error = query.error(); failed(error))
-            return error;
-        if (last == after)
-            return begun ? change.commit() : StoreError{};
-        if (!begun && !rows.empty()) {
-            if (StoreError error = change.begin(); failed(error))
-                return error;
-            begun = true;
-        }
-        for (const auto& [id, record] : rows) {
-            StoreError error = rewrite(id, record.data());
-            if (error.code == ErrorCode::DuplicateKey)
-                return {ErrorCode::KeyFileMustBeRebuilt};
-            if (failed(error))
-                return error;
-        }
-        done += std::int64_t(rows.size());
-        if (rowsDone)
-            rowsDone(done);
-        after = last;
+// Tells the receiver of repairProgress() how far the keying of `total` waiting rows has come:
+// at the start, after each batch, and with done equal to the total at the end, also when the work
+// stopped early. Nothing is told when no receiver is set or no row waits.
+class ToldProgress {
+public:
+    ToldProgress(const FileDecl& file, std::int64_t total) : file_(file), total_(total) { tell(0); }
+    ~ToldProgress() { tell(total_); }
+    void batchDone(bool more) { tell(more ? (done_ = std::min(done_ + rowsPerBatch, total_)) : total_); }
+
+private:
+    void tell(std::int64_t done) const {
+        if (total_ > 0)
+            repairProgress()(file_, done, total_);
     }
-}
+    const FileDecl& file_;
+    const std::int64_t total_;
+    std::int64_t done_ = 0;
+};
 
 } // namespace
 
-StoreError repairUncheckedRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                               const RowCodec& codec,
-                               const std::function<StoreError(RecordId, const char*)>& rewrite) {
+StoreError keyWaitingRows(Connection& connection, const TableSchema& schema, const FileDecl& file,
+                          const RowCodec& codec, QStringList& findings,
+                          const std::function<StoreError(const HeldValues&)>& then) {
+    Change change(connection);
+    if (StoreError error = change.begin(); failed(error))
+        return error;
+    HeldValues held;
+    WaitingRows waiting(connection, schema, file, codec, findings, held);
     const RepairProgress& progress = repairProgress();
-    const std::int64_t total = progress ? uncheckedRows(connection, schema) : 0;
-    if (total == 0)
-        return rewriteUncheckedRows(connection, schema, file, codec, rewrite, {});
-    progress(file, 0, total);
-    const StoreError error =
-        rewriteUncheckedRows(connection, schema, file, codec, rewrite,
-                             [&](std::int64_t done) { progress(file, std::min(done, total), total); });
-    progress(file, total, total);
-    return error;
+    const std::int64_t total = progress ? waitingRowCount(connection, schema) : 0;
+    ToldProgress told(file, total);
+    bool more = true;
+    for (RecordId after = std::numeric_limits<RecordId>::min(); more;) {
+        if (StoreError error = waiting.keyBatch(after, more); failed(error))
+            return error;
+        told.batchDone(more);
+    }
+    // A write refused as a duplicate changed nothing of its own: the keys computed stay.
+    const StoreError written = then ? then(held) : StoreError{};
+    if (failed(written) && written.code != ErrorCode::DuplicateKey)
+        return written;
+    const StoreError committed = change.commit();
+    return failed(committed) ? committed : written;
+}
+
+bool hasWaitingRows(Connection& connection, const TableSchema& schema, StoreError& error) {
+    StoreError prepared;
+    sqlite3_stmt* statement = connection.statement(waitingRowSql(schema), prepared);
+    if (!statement) {
+        error = prepared;
+        return false;
+    }
+    StatementUse use(statement);
+    const int rc = sqlite3_step(statement);
+    error = rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreError{} : sqliteError(connection.handle(), rc);
+    return rc == SQLITE_ROW;
+}
+
+std::string waitingRowSql(const TableSchema& schema) {
+    return "SELECT 1 FROM " + schema.table + " WHERE chk IS NULL LIMIT 1";
 }
 
 StoreError createTable(Connection& connection, const TableSchema& schema, const FileDecl& file) {
@@ -457,12 +675,12 @@ StoreError createTable(Connection& connection, const TableSchema& schema, const 
 }
 
 StoreError rebuildTable(Connection& connection, const TableSchema& schema, const FileDecl& file,
-                        const BuildProgress& progress) {
+                        const BuildProgress& progress, QStringList& findings) {
     const auto attempt = [&](bool forget) {
         Change change(connection);
         StoreError error = change.begin();
         if (!failed(error))
-            error = rebuildInside(connection, schema, file, progress, forget);
+            error = rebuildInside(connection, schema, file, progress, findings, forget);
         return failed(error) ? error : change.commit();
     };
     StoreError error = attempt(false);
@@ -473,6 +691,7 @@ StoreError rebuildTable(Connection& connection, const TableSchema& schema, const
     // A damaged index cannot be dropped (the engine walks its pages to free them): the indexes
     // are forgotten and made anew from the rows, and their old pages go back to the file now, or
     // at the next pack when others are using the database or a frame is open.
+    findings.clear();
     error = attempt(true);
     if (!failed(error) && sqlite3_get_autocommit(connection.handle()))
         connection.exec("VACUUM");
@@ -485,7 +704,26 @@ StoreError convertTable(Connection& connection, const TableSchema& schema, const
     StoredObjects objects;
     if (StoreError error = readObjects(connection, schema, objects); failed(error))
         return error;
-    return objects.table ? rebuildTable(connection, schema, file, {}) : createTable(connection, schema, file);
+    QStringList findings;
+    return objects.table ? rebuildTable(connection, schema, file, {}, findings)
+                         : createTable(connection, schema, file);
+}
+
+StoreError createMissingTable(Connection& connection, const TableSchema& schema, const FileDecl& file) {
+    Change change(connection);
+    StoreError error = change.begin();
+    StoredObjects objects;
+    if (!failed(error))
+        error = readObjects(connection, schema, objects);
+    if (failed(error) || objects.table)
+        return failed(error) ? error : change.commit();
+    for (const std::string& sql : {std::string(createFilesTable), schema.createTable}) {
+        if (!failed(error))
+            error = connection.exec(sql);
+    }
+    if (!failed(error))
+        error = createObjects(connection, schema, file);
+    return failed(error) ? error : change.commit();
 }
 
 } // namespace orv::store::backend

@@ -47,15 +47,21 @@ struct RowSource {
 
 } // namespace
 
-StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out,
-                     std::int64_t* checksum) {
+DecodedRow decodeFields(sqlite3_stmt* statement, const RowCodec& codec, char* into) {
     RowSource source{statement};
-    const std::optional<std::int64_t> sum = codec.decode(source, into);
+    DecodedRow row;
+    const std::optional<std::int64_t> sum = codec.decode(source, into, &row.unfitColumn);
     if (!sum)
-        return {ErrorCode::InvalidDataFile};
-    if (checksum)
-        *checksum = *sum;
-    if (sqlite3_column_type(statement, 2) != SQLITE_NULL && sqlite3_column_int64(statement, 2) != *sum)
+        row.state = RowState::Unfit;
+    else if (sqlite3_column_type(statement, 2) != SQLITE_NULL && sqlite3_column_int64(statement, 2) != *sum)
+        row.state = RowState::Damaged;
+    else
+        row.checksum = *sum;
+    return row;
+}
+
+StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out) {
+    if (decodeFields(statement, codec, into).state != RowState::Whole)
         return {ErrorCode::InvalidDataFile};
     out.id = sqlite3_column_int64(statement, 0);
     out.version = sqlite3_column_int64(statement, 1);

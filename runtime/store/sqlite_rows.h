@@ -16,11 +16,21 @@ namespace orv::store::backend {
 
 constexpr int firstFieldResult = 3;
 
+// What a row's columns hold: a record, a record with a value its field cannot hold (another
+// program wrote it), or damage (the checksum does not match).
+enum class RowState : std::uint8_t { Whole, Unfit, Damaged };
+struct DecodedRow {
+    RowState state = RowState::Whole;
+    std::int64_t checksum = 0;   // of the values as stored; Whole only
+    std::size_t unfitColumn = 0; // Unfit only: the first such column
+};
+// Decodes the field columns of the current row into `into`; an unfit value is zero there.
+DecodedRow decodeFields(sqlite3_stmt* statement, const RowCodec& codec, char* into);
+
 // Decodes the current row of `statement` into `into` (bufferSize bytes) and fills `out`. 36 when
 // the row's checksum shows damage or a value cannot be held by its field (another program wrote
 // it); `keyResult` < 0 when the statement selects no key column.
-StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out,
-                     std::int64_t* checksum = nullptr);
+StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into, int keyResult, Record& out);
 
 // Binds the record in `buffer` as a write's parameters; `keys` holds the key values until the
 // statement has run. Returns the index of the first parameter after the keys.

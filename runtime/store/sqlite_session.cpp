@@ -7,7 +7,6 @@
 #include "store/sqlite_maintenance.h"
 #include "store/sqlite_table.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <map>
@@ -19,13 +18,29 @@ bool failed(const StoreError& error) {
     return error.code != ErrorCode::None;
 }
 
+// A database this process may not write, one whose write permission is off for everyone (refused
+// even to a superuser: the shop write-protected it), or one in a folder where its journal cannot
+// be made.
+bool writeProtected(const QString& database, Connection& connection) {
+    const QFileInfo info(database);
+    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return sqlite3_db_readonly(connection.handle(), "main") == 1 || !(info.permissions() & writable) ||
+           !QFileInfo(info.absolutePath()).isWritable();
+}
+
+// The folder of a database to be made: it must be there (a missing one may be an unmounted share).
+bool folderExists(const QString& database) {
+    return QFileInfo(QFileInfo(database).absolutePath()).isDir();
+}
+
 class SqliteSession final : public Session {
 public:
     ~SqliteSession() override = default;
 
     StoreError open(const QString& database, const QString& table, const FileDecl& file, OpenMode mode,
                     int waitSeconds, std::unique_ptr<Table>& out) override;
-    StoreError create(const QString& database, const QString& table, const FileDecl& file) override;
+    StoreError create(const QString& database, const QString& table, const FileDecl& file,
+                      bool replace) override;
     StoreError convert(const QString& database, const QString& table, const FileDecl& file) override;
 
     StoreError begin(std::span<Table* const> tables, int waitSeconds) override;
@@ -35,6 +50,7 @@ public:
 
 private:
     StoreError connect(const QString& database, bool create, Connection*& out);
+    StoreError createMissing(const QString& database, const QString& table, const FileDecl& file);
     void release(Connection& connection);
     // Runs `work` on the database with the label locked deny-all for this moment.
     template <class Work>
@@ -75,6 +91,10 @@ StoreError SqliteSession::open(const QString& database, const QString& table, co
     Connection* connection = nullptr;
     if (StoreError error = connect(database, false, connection); failed(error))
         return error;
+    if (mode.access == Access::ReadWrite && writeProtected(database, *connection)) {
+        release(*connection);
+        return {ErrorCode::AccessDenied};
+    }
     auto opened = std::make_unique<SqliteTable>(*connection, file, table, mode, std::move(lock),
                                                 [this](Connection& c) { release(c); });
     StoreError error = opened->verify();
@@ -90,8 +110,8 @@ StoreError SqliteSession::exclusively(const QString& database, const QString& ta
                                       bool create, Work work) {
     if (const ErrorCode invalid = validateDeclaration(file); invalid != ErrorCode::None)
         return {invalid};
-    if (create && !QDir().mkpath(QFileInfo(database).absolutePath()))
-        return {ErrorCode::AccessDenied};
+    if (create && !folderExists(database))
+        return {ErrorCode::FileNotFound};
     if (!create && !QFileInfo(database).isFile())
         return {ErrorCode::FileNotFound};
     ShareLock lock;
@@ -106,7 +126,23 @@ StoreError SqliteSession::exclusively(const QString& database, const QString& ta
     return error;
 }
 
-StoreError SqliteSession::create(const QString& database, const QString& table, const FileDecl& file) {
+StoreError SqliteSession::createMissing(const QString& database, const QString& table, const FileDecl& file) {
+    if (const ErrorCode invalid = validateDeclaration(file); invalid != ErrorCode::None)
+        return {invalid};
+    if (!folderExists(database))
+        return {ErrorCode::FileNotFound};
+    Connection* connection = nullptr;
+    if (StoreError error = connect(database, true, connection); failed(error))
+        return error;
+    const StoreError error = createMissingTable(*connection, schemaOf(file, table), file);
+    release(*connection);
+    return error;
+}
+
+StoreError SqliteSession::create(const QString& database, const QString& table, const FileDecl& file,
+                                 bool replace) {
+    if (!replace)
+        return createMissing(database, table, file);
     return exclusively(database, table, file, true, [&](Connection& connection, const TableSchema& schema) {
         return createTable(connection, schema, file);
     });

@@ -3,6 +3,7 @@
 #include "store/sqlite_maintenance.h"
 #include "store/sqlite_rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -33,7 +34,9 @@ void bindBlob(sqlite3_stmt* statement, int parameter, const std::string& value) 
 SqliteTable::SqliteTable(Connection& connection, const FileDecl& file, const QString& label, OpenMode mode,
                          ShareLock lock, std::function<void(Connection&)> release)
     : connection_(connection), file_(file), mode_(mode), lock_(std::move(lock)), release_(std::move(release)),
-      schema_(schemaOf(file, label)), codec_(file), scratch_(file.bufferSize), seeks_(file.keys.size() + 1) {
+      schema_(schemaOf(file, label)), codec_(file), scratch_(file.bufferSize), seeks_(file.keys.size() + 1),
+      guarded_(
+          std::any_of(file.keys.begin(), file.keys.end(), [](const KeyDecl& key) { return key.unique; })) {
     ++connection_.users;
 }
 
@@ -224,6 +227,16 @@ StoreError SqliteTable::readId(RecordId id, Record& out) {
 StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId except, bool& found) {
     connection_.endScan();
     StoreError error;
+    bool held = false;
+    if (waitingRowsToKey(error)) {
+        findings_.clear();
+        error = keyWaitingRows(connection_, schema_, file_, codec_, findings_, [&](const HeldValues& values) {
+            held = values.holds(static_cast<std::size_t>(key), value, except);
+            return ok();
+        });
+    }
+    if (failed(error))
+        return error;
     sqlite3_stmt* prepared = keyStatement(key, Other, error);
     if (!prepared)
         return error;
@@ -231,7 +244,7 @@ StoreError SqliteTable::holdsOther(int key, const std::string& value, RecordId e
     bindBlob(prepared, 1, value);
     sqlite3_bind_int64(prepared, 2, except);
     const int rc = sqlite3_step(prepared);
-    found = rc == SQLITE_ROW;
+    found = held || rc == SQLITE_ROW;
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
 }
 
@@ -291,8 +304,32 @@ std::string SqliteTable::insertSql() const {
     return sql + values + ")";
 }
 
-StoreError SqliteTable::insert(Record& out) {
-    connection_.endScan();
+bool SqliteTable::heldByWaitingRow(const HeldValues& held, RecordId except) const {
+    const char* buffer = static_cast<const char*>(file_.buffer);
+    for (std::size_t key = 0; key < file_.keys.size(); ++key) {
+        if (!file_.keys[key].unique)
+            continue;
+        const std::optional<std::string> value = encodeKey(file_, file_.keys[key], buffer);
+        if (value && held.holds(key, *value, except))
+            return true;
+    }
+    return false;
+}
+
+StoreError SqliteTable::withWaitingRowsKeyed(RecordId except, const std::function<StoreError()>& write) {
+    findings_.clear();
+    return keyWaitingRows(connection_, schema_, file_, codec_, findings_, [&](const HeldValues& held) {
+        if (!write)
+            return ok();
+        return heldByWaitingRow(held, except) ? StoreError{ErrorCode::DuplicateKey} : write();
+    });
+}
+
+bool SqliteTable::waitingRowsToKey(StoreError& error) {
+    return guarded_ && mode_.access == Access::ReadWrite && hasWaitingRows(connection_, schema_, error);
+}
+
+StoreError SqliteTable::stepInsert(Record& out) {
     StoreError error;
     sqlite3_stmt* prepared = statement(
         insert_, [&] { return insertSql(); }, error);
@@ -307,16 +344,43 @@ StoreError SqliteTable::insert(Record& out) {
     return ok();
 }
 
-std::string SqliteTable::rewriteSql(bool watched) const {
+// The look for waiting rows and the add are one transaction (the task's own when it has one), so
+// that no other program's row comes between them. (An INSERT ... SELECT guarded by the look would
+// be one statement, but SQLite materialises a select from the table it inserts into.)
+StoreError SqliteTable::insert(Record& out) {
+    connection_.endScan();
+    if (!guarded_)
+        return stepInsert(out);
+    const bool ownTransaction = sqlite3_get_autocommit(connection_.handle()) != 0;
+    if (ownTransaction) {
+        if (StoreError error = connection_.beginStream(); failed(error))
+            return error;
+    }
+    StoreError error;
+    if (hasWaitingRows(connection_, schema_, error))
+        error = withWaitingRowsKeyed(0, [&] { return stepInsert(out); });
+    else if (!failed(error))
+        error = stepInsert(out);
+    // A failed statement has undone its own change and a failed keying its own: what is left is
+    // whole.
+    const StoreError committed = ownTransaction ? connection_.endStream() : StoreError{};
+    return failed(error) ? error : committed;
+}
+
+std::string SqliteTable::rewriteSql(bool watched, bool guarded) const {
     std::string sql = "UPDATE " + schema_.table + " SET ver = coalesce(ver, 0) + 1, chk = ?1";
     int parameter = 2;
     for (const ColumnDecl& column : schema_.columns)
         sql += ", " + quoted(column.name) + " = ?" + std::to_string(parameter++);
     for (const std::string& key : schema_.keyColumns)
         sql += ", " + quoted(key) + " = ?" + std::to_string(parameter++);
-    sql += " WHERE id = ?" + std::to_string(parameter);
+    const std::string id = std::to_string(parameter);
+    sql += " WHERE id = ?" + id;
     if (watched)
         sql += " AND ver IS ?" + std::to_string(parameter + 1);
+    if (guarded)
+        sql +=
+            " AND NOT EXISTS (SELECT 1 FROM " + schema_.table + " WHERE chk IS NULL AND id <> ?" + id + ")";
     return sql + " RETURNING ver";
 }
 
@@ -336,12 +400,14 @@ StoreError SqliteTable::missingRecordError(RecordId id, bool watched) {
     return sqliteError(connection_.handle(), rc);
 }
 
-StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) {
-    connection_.endScan();
+// `done` false when no row was rewritten: the record is gone, has changed, or (guarded) rows wait
+// for their keys.
+StoreError SqliteTable::stepUpdate(RecordId id, const std::int64_t* expectedVersion, bool guarded,
+                                   std::int64_t& newVersion, bool& done) {
     const bool watched = expectedVersion != nullptr;
     StoreError error;
     sqlite3_stmt* prepared = statement(
-        watched ? rewriteWatched_ : rewrite_, [&] { return rewriteSql(watched); }, error);
+        rewrite_[(watched ? 2 : 0) + (guarded ? 1 : 0)], [&] { return rewriteSql(watched, guarded); }, error);
     if (!prepared)
         return error;
     StatementUse use(prepared);
@@ -351,13 +417,25 @@ StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion,
     if (watched)
         sqlite3_bind_int64(prepared, parameter + 1, *expectedVersion);
     const int rc = sqlite3_step(prepared);
-    if (rc == SQLITE_ROW) {
+    done = rc == SQLITE_ROW;
+    if (done)
         newVersion = sqlite3_column_int64(prepared, 0);
-        return ok();
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
+}
+
+StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) {
+    connection_.endScan();
+    bool done = false;
+    StoreError error = stepUpdate(id, expectedVersion, guarded_, newVersion, done);
+    if (failed(error) || done)
+        return error;
+    if (guarded_ && hasWaitingRows(connection_, schema_, error)) {
+        error = withWaitingRowsKeyed(
+            id, [&] { return stepUpdate(id, expectedVersion, false, newVersion, done); });
+        if (failed(error) || done)
+            return error;
     }
-    if (rc != SQLITE_DONE)
-        return sqliteError(connection_.handle(), rc);
-    return missingRecordError(id, watched);
+    return failed(error) ? error : missingRecordError(id, expectedVersion != nullptr);
 }
 
 StoreError SqliteTable::erase(RecordId id, const std::int64_t* expectedVersion) {
@@ -383,7 +461,8 @@ StoreError SqliteTable::erase(RecordId id, const std::int64_t* expectedVersion) 
 
 StoreError SqliteTable::build(const BuildProgress& progress) {
     connection_.endScan();
-    return rebuildTable(connection_, schema_, file_, progress);
+    findings_.clear();
+    return rebuildTable(connection_, schema_, file_, progress, findings_);
 }
 
 StoreError SqliteTable::pack() {
@@ -418,23 +497,11 @@ StoreError SqliteTable::verify() {
     return error;
 }
 
-StoreError SqliteTable::rewriteRow(RecordId id, const char* row) {
-    StoreError error;
-    sqlite3_stmt* prepared = statement(
-        rewrite_, [&] { return rewriteSql(false); }, error);
-    if (!prepared)
-        return error;
-    StatementUse use(prepared);
-    const int parameter = bindRow(prepared, codec_, file_, row, keyValues_);
-    sqlite3_bind_int64(prepared, parameter, id);
-    return stepWrite(prepared);
-}
-
 StoreError SqliteTable::repairUnchecked() {
-    if (mode_.access != Access::ReadWrite)
-        return ok();
-    return repairUncheckedRows(connection_, schema_, file_, codec_,
-                               [this](RecordId id, const char* row) { return rewriteRow(id, row); });
+    StoreError error;
+    if (mode_.access != Access::ReadWrite || !hasWaitingRows(connection_, schema_, error))
+        return error;
+    return withWaitingRowsKeyed(0, {});
 }
 
 } // namespace orv::store::backend

@@ -5,6 +5,7 @@
 #include "store/codec.h"
 #include "store/share_lock.h"
 #include "store/sqlite_connection.h"
+#include "store/sqlite_maintenance.h"
 #include "store/sqlite_schema.h"
 
 #include <array>
@@ -22,8 +23,8 @@ public:
 
     // 2 no such table, 47 another layout, 46 other keys or missing key indexes.
     StoreError verify();
-    // Puts right the key values and checksums of rows another program wrote; 46 when such a row
-    // duplicates a unique key. Only with write access.
+    // Puts right the key values and checksums of rows another program wrote (only with write
+    // access); what it kept as it found it is in findings().
     StoreError repairUnchecked();
     Connection& connection() const { return connection_; }
 
@@ -42,6 +43,7 @@ public:
     StoreError stream() override;
     StoreError flush() override;
     void setReadAhead(bool on) override;
+    QStringList findings() const override { return findings_; }
     bool holdExclusively() override { return lock_.makeExclusive(); }
     void releaseExclusively() override { lock_.makeShared(); }
 
@@ -69,8 +71,17 @@ private:
     StoreError stepWrite(sqlite3_stmt* statement);
     StoreError missingRecordError(RecordId id, bool watched);
     std::string insertSql() const;
-    std::string rewriteSql(bool watched) const;
-    StoreError rewriteRow(RecordId id, const char* row);
+    std::string rewriteSql(bool watched, bool guarded) const;
+    StoreError stepInsert(Record& out);
+    StoreError stepUpdate(RecordId id, const std::int64_t* expectedVersion, bool guarded,
+                          std::int64_t& newVersion, bool& done);
+    // Runs `write` of the buffer (when given) after the rows waiting for their keys are keyed, in
+    // one change; 40 instead when a waiting row no index holds (`except` aside) has one of the
+    // buffer's unique key values.
+    StoreError withWaitingRowsKeyed(RecordId except, const std::function<StoreError()>& write);
+    bool heldByWaitingRow(const HeldValues& held, RecordId except) const;
+    // True when this open may key rows that wait for their keys and a file with a unique key has some.
+    bool waitingRowsToKey(StoreError& error);
     int keyResultOf(int key) const;
 
     Connection& connection_;
@@ -84,8 +95,12 @@ private:
     std::vector<std::optional<std::string>> keyValues_;
     std::string seekValue_; // the key value a kept scan was bound to
     std::vector<std::array<std::optional<sqlite3_stmt*>, Slots>> seeks_; // [key + 1]: physical first
-    std::optional<sqlite3_stmt*> insert_, rewrite_, rewriteWatched_, erase_, eraseWatched_, versionOf_,
-        count_;
+    // A file with a unique key guards its writes: an add or rewrite is made only while no row
+    // waits for its keys (written by another program); otherwise those are keyed first.
+    bool guarded_;
+    std::array<std::optional<sqlite3_stmt*>, 4> rewrite_; // [watched * 2 + guarded]
+    std::optional<sqlite3_stmt*> insert_, erase_, eraseWatched_, versionOf_, count_;
+    QStringList findings_;
     bool readAhead_ = false;
     bool streamed_ = false;
     sqlite3_stmt* scan_ = nullptr;

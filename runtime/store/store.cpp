@@ -264,6 +264,13 @@ template <class Work> ErrorCode exclusively(const FileDecl& file, Work work) {
 
 backend::SessionFactory sessionFactory = nullptr;
 
+ErrorCode createTable(const FileDecl& file, bool replace) {
+    if (fileName(file).isEmpty())
+        return report(ErrorCode::FileNotFound);
+    const auto [database, table] = locate(file);
+    return report(task().session->create(database, table, file, replace));
+}
+
 } // namespace
 
 namespace backend {
@@ -331,10 +338,11 @@ ErrorCode open(const FileDecl& file, OpenMode mode) {
 }
 
 ErrorCode create(const FileDecl& file) {
-    if (fileName(file).isEmpty())
-        return report(ErrorCode::FileNotFound);
-    const auto [database, table] = locate(file);
-    return report(task().session->create(database, table, file));
+    return createTable(file, true);
+}
+
+ErrorCode createIfMissing(const FileDecl& file) {
+    return createTable(file, false);
 }
 
 ErrorCode close(const FileDecl& file) {
@@ -353,6 +361,11 @@ bool isOpen(const FileDecl& file) {
 bool openInThisProcess(const FileDecl& file) {
     const auto [database, table] = locate(file);
     return heldInThisProcess(lockPathFor(database), table);
+}
+
+QStringList findings(const FileDecl& file) {
+    const FileState* state = openState(file);
+    return state ? state->table->findings() : QStringList();
 }
 
 ErrorCode convert(const FileDecl& file) {

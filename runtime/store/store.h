@@ -15,19 +15,26 @@
 // row, so that damage inside a page is reported as 36 instead of read as data) and one BLOB column
 // per key. Another program cannot compute chk or the key columns; it should leave them (and id
 // and ver) alone. A trigger of plain SQL marks each row it rewrites (ver moves on, so a watching
-// station gets 89, and chk becomes NULL); rows it inserts have no chk either. The next open with
-// write access computes the key values and checksum of every such row from its columns (46 when
-// one duplicates a unique key: the build then reports the duplicate as 40). Until then such a row
-// is found by position, and by its keys under the values it had when this program last wrote it.
+// station gets 89, and chk becomes NULL); rows it inserts have no chk either. Such a row waits for
+// its keys: the next open with write access computes its key values and checksum from its
+// columns, and so does every add, put or duplicate() of a file with a unique key before it
+// writes, in the same transaction, so a unique key holds whatever wrote the other rows. Until
+// then a waiting row is found by position, and by its keys under the values it had when this
+// program last wrote it. A duplicate that exists all the same (another program wrote two equal
+// values) never stops the file: the first record in record order keeps the value in the key, the
+// others are kept and left out of that key until one changes, and findings() says so.
 // A value another program wrote is read as its field holds it, rounded half away from zero to a
 // decimal's places; one the field cannot hold (beyond its digits or its type's range, or a text
-// in a numeric column) is never read as another number: every read of that record gives 36, the
-// open leaves the row as it is, and build and convert fail with 36 leaving the file unchanged.
+// in a numeric column) is never read as another number: a read of that record in physical order
+// gives 36 and the row stays as written; it is left out of every key, so that no list stops at it,
+// but its unique key values stay taken (an add or put of one gives 40, duplicate() sees it); build
+// and convert keep it, and findings() names it after every open and build.
 // Texts longer than their field are cut to it.
 
 #include "store/layout.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -120,14 +127,20 @@ struct OpenMode {
     Share share = Share::DenyNone;
 };
 
-// 2 no database or no table; 5 no permission; 32 a share conflict (another task or process holds
+// 2 no database or no table; 5 no permission (for read/write access also a write-protected
+// database, or a folder where its journal cannot be made); 32 a share conflict (another task or process holds
 // the file in a mode that excludes this one); 36 not a database; 46 keys differ or are damaged
 // (the file is left open: build may follow); 47 layout differs; 52 already open in this task;
 // 88 a declared key cannot be stored; 90 a system failure.
 ErrorCode open(const FileDecl& file, OpenMode mode = {});
-// Creates the table empty with the declared layout (the database too when missing), replacing a
-// stored table of that label. Fails with 32 while anyone has the file open. Leaves it closed.
+// Creates the table empty with the declared layout (the database too when missing; never its
+// folder: 2 when that is missing), replacing a stored table of that label. Fails with 32 while anyone has the
+// file open. Leaves it closed.
 ErrorCode create(const FileDecl& file);
+// Creates the table empty with the declared layout (the database too when missing) unless the
+// database holds a table of that label already, which is left as it is whatever its state.
+// Stations doing so at once make one table between them. Nobody's open is disturbed.
+ErrorCode createIfMissing(const FileDecl& file);
 ErrorCode close(const FileDecl& file);
 bool isOpen(const FileDecl& file);
 // Whether a task of this process (this one or another) has the file open: after a share conflict
@@ -137,6 +150,11 @@ bool openInThisProcess(const FileDecl& file);
 // column name; fields new to the layout start blank or zero), then rebuilds every key.
 // The file must not be open in this task; fails with 32 while anyone else has it open.
 ErrorCode convert(const FileDecl& file);
+
+// What the last open with write access or the last build of the file in this task kept as it
+// found it, one line each: records sharing a unique key's value (all kept), records holding a
+// value their fields cannot hold. Empty when the file is not open.
+QStringList findings(const FileDecl& file);
 
 // ---- the record buffer -------------------------------------------------------------------------
 // Blanks the record buffer (texts blank, numbers zero, memo blank) and forgets the current record.
@@ -226,8 +244,9 @@ const RepairProgress& repairProgress();
 using BuildProgress = std::function<bool(const KeyDecl& key, int percent)>;
 // Rebuilds every declared key from the records (the key columns, their indexes and the stored key
 // declaration). Needs the file to itself: a deny-all open, or a shared one while nobody else (no
-// other task, no other station) has it open; 63 otherwise. 40 when a unique key has duplicates,
-// 36 when a record is damaged; a cancelled build gives 46. A failed build leaves the file as it was.
+// other task, no other station) has it open; 63 otherwise. 36 when a record is damaged; a cancelled build
+// gives 46. A failed build leaves the file as it was. Duplicates of a unique key and unfit values are kept
+// (see the top) and named in findings().
 ErrorCode build(const FileDecl& file, const BuildProgress& progress = {});
 // Gives the space of deleted records back (the whole database is compacted). Needs the file to
 // itself as build does (63).

@@ -53,9 +53,9 @@ void ProfileKeysTest::readsDataDirectory_data() {
                                      << "Directorio"
                                      << "/srv/x"
                                      << "";
-    QTest::newRow("cut to 80") << "Orvanel"
-                               << "Directorio"
-                               << "/" + QString(99, 'd') << "/" + QString(79, 'd');
+    QTest::newRow("longer than 80, taken whole") << "Orvanel"
+                                                 << "Directorio"
+                                                 << "/" + QString(99, 'd') << "/" + QString(99, 'd');
 }
 
 void ProfileKeysTest::readsDataDirectory() {

@@ -2,6 +2,7 @@
 
 #include "storage/maintenance/maintenance_messages.h"
 #include "storage/maintenance/repair_tool.h"
+#include "storage/messages.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
 
@@ -63,7 +64,10 @@ Task<> build(const FileDecl& file, MaintenanceRow& row, ProgressWindow& progress
         progress.showPercent(percent);
         return true;
     });
+    const QStringList found = built == ErrorCode::None ? store::findings(file) : QStringList();
     co_await finishExclusive(file, row, built);
+    Task<> report = storage::keptRecordsMessage(nameOnDisk(file), found);
+    co_await std::move(report);
 }
 
 Task<> pack(const FileDecl& file, MaintenanceRow& row) {

@@ -196,21 +196,26 @@ private slots:
         QCOMPARE(world.raised, std::vector<RaisedMessage>{});
     }
 
-    void anOlderLayoutThatCannotBeConvertedKeepsItsRecords() {
+    // The declared LINKEY ignores case, so the two stored codes are one value of a unique key: both
+    // records are kept, the file opens, and the user is told which records they are.
+    void anOlderLayoutWhoseCodesBecomeDuplicatesKeepsItsRecords() {
         Environment world;
-        // the declared LINKEY ignores case, so the two stored codes would be one: no conversion
         store::setFileName(caseSensitiveOldLineasFile, nameOf(data::lineasFile));
         createWithRecords(caseSensitiveOldLineasFile, 2, &fillCodesDifferingInCase);
 
-        QVERIFY(runTask([] { return useAndKeep(&data::lineasFile); }));
-        QVERIFY(!world.raised.empty());
-        const RaisedMessage invalidFile{InvalidFileMessage, nameOf(data::lineasFile),
-                                        "Invalid Record Declaration (47)"};
-        QCOMPARE(world.raised.front(), invalidFile);
+        const TaskId task = startTestTask([] { return useAndKeep(&data::lineasFile); });
+        QMessageBox* box = ui::testing::waitForMessage(QString::fromLatin1(keptRecordsCaption));
+        QVERIFY(box);
+        QVERIFY2(ui::testing::messageBoxText(box).contains(
+                     QStringLiteral("Records 1 and 2 share the value of key LIN:LINKEY")),
+                 qPrintable(ui::testing::messageBoxText(box)));
+        ui::testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(world.raised, std::vector<RaisedMessage>{});
         QCOMPARE(seen.size(), 1u);
-        QVERIFY(!seen[0].counted);
-        QVERIFY(!seen[0].open);
-        QCOMPARE(recordsOf(caseSensitiveOldLineasFile), 2);
+        QVERIFY(seen[0].counted);
+        QVERIFY(seen[0].open);
+        QCOMPARE(recordsOf(data::lineasFile), 2);
     }
 
     void damagedKeysAreRebuiltOnlyWhenTheUserAgrees_data() {

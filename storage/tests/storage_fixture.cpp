@@ -60,8 +60,8 @@ TaskId startTestTask(ProcedureFactory procedure) {
     return startTask(QStringLiteral("StorageTest"), std::move(procedure));
 }
 
-bool runTask(ProcedureFactory procedure) {
-    return waitForTaskEnd(startTestTask(std::move(procedure)));
+bool runTask(ProcedureFactory procedure, int timeoutMs) {
+    return waitForTaskEnd(startTestTask(std::move(procedure)), timeoutMs);
 }
 
 QString shown(const QString& text) {

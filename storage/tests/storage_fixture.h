@@ -65,7 +65,7 @@ public:
 Environment& environment();
 
 // Runs `procedure` as a task of its own and waits until it has ended; false on a timeout.
-bool runTask(ProcedureFactory procedure);
+bool runTask(ProcedureFactory procedure, int timeoutMs = 10000);
 // Starts it without waiting.
 TaskId startTestTask(ProcedureFactory procedure);
 

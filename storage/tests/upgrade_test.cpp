@@ -430,6 +430,20 @@ private slots:
         QCOMPARE(world.raised, std::vector<RaisedMessage>{});
     }
 
+    // Another station or task has the file open past the wait: it is there and in use, which no
+    // recovery changes, so nothing is reported and the program goes on.
+    void openWithRecoveryLeavesAFileInUseAlone() {
+        Environment world;
+        QCOMPARE(createMissingFile(data::lineasFile), ErrorCode::None);
+        QCOMPARE(store::open(data::lineasFile), ErrorCode::None);
+        const bool ended = runTask([] { return recover(&data::lineasFile); }, 30000);
+        store::close(data::lineasFile);
+        QVERIFY(ended);
+        QCOMPARE(codes, std::vector<ErrorCode>{ErrorCode::FileLocked});
+        QCOMPARE(world.raised, std::vector<RaisedMessage>{});
+        QCOMPARE(halts(), 0);
+    }
+
     void openWithRecoveryStopsOnAnOlderLayoutItCannotRead() {
         Environment world;
         // the stored file is of another layout and not registered under its declaration: the

@@ -72,6 +72,7 @@ public:
     StoreError stream() override { return inner_->stream(); }
     StoreError flush() override { return inner_->flush(); }
     void setReadAhead(bool on) override { inner_->setReadAhead(on); }
+    QStringList findings() const override { return inner_->findings(); }
     bool holdExclusively() override { return inner_->holdExclusively(); }
     void releaseExclusively() override { inner_->releaseExclusively(); }
 
@@ -89,8 +90,9 @@ public:
             out = std::make_unique<FaultyTable>(std::move(opened));
         return error;
     }
-    StoreError create(const QString& database, const QString& table, const FileDecl& file) override {
-        return inner_->create(database, table, file);
+    StoreError create(const QString& database, const QString& table, const FileDecl& file,
+                      bool replace) override {
+        return inner_->create(database, table, file, replace);
     }
     StoreError convert(const QString& database, const QString& table, const FileDecl& file) override {
         return inner_->convert(database, table, file);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -991,14 +992,87 @@ private slots:
         QCOMPARE(put(sampleFile), ErrorCode::RecordChanged);
     }
 
-    void otherProgramDuplicateNeedsRebuild() {
+    // Rows another program inserts or rewrites while the file is open have no key values yet; a
+    // write that a unique key guards computes them first.
+    void aUniqueKeyHoldsAgainstRowsAnotherProgramWroteWhileOpen_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("write"); // add, put, duplicate
+        const QString insert = QStringLiteral("INSERT INTO muestra (CODIGO, NOMBRE) VALUES ('EXT1', 'x')");
+        const QString rewrite = QStringLiteral("UPDATE muestra SET CODIGO = 'EXT1' WHERE CODIGO = 'C2'");
+        QTest::newRow("add onto an inserted row") << insert << "add";
+        QTest::newRow("rewrite onto an inserted row") << insert << "put";
+        QTest::newRow("duplicate() sees an inserted row") << insert << "duplicate";
+        QTest::newRow("add onto a rewritten row") << rewrite << "add";
+        QTest::newRow("rewrite onto a rewritten row") << rewrite << "put";
+    }
+
+    void aUniqueKeyHoldsAgainstRowsAnotherProgramWroteWhileOpen() {
+        QFETCH(QString, sql);
+        QFETCH(QString, write);
+        fillNames({"AA", "BB"});
+        rawSql(database_, sql);
+        if (write == QLatin1String("put")) {
+            sample.record.CODIGO = QStringLiteral("C1");
+            QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+            sample.record.CODIGO = QStringLiteral("ext1");
+            QCOMPARE(put(sampleFile), ErrorCode::DuplicateKey);
+        } else {
+            prime({QStringLiteral("ext1")});
+            if (write == QLatin1String("add"))
+                QCOMPARE(add(sampleFile), ErrorCode::DuplicateKey);
+            else
+                QVERIFY(duplicate(sampleKey("CODKEY")));
+        }
+        QCOMPARE(
+            rawRow(database_, QStringLiteral("SELECT count(*) FROM muestra WHERE upper(CODIGO) = 'EXT1'")),
+            QVariantList{qint64(1)});
+        prime({QStringLiteral("EXT1")});
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None); // keyed now
+        QCOMPARE(sample.record.CODIGO.text(), QStringLiteral("EXT1"));
+        prime({QStringLiteral("C9")});
+        QCOMPARE(add(sampleFile), ErrorCode::None); // other values are written as before
+    }
+
+    // Two records with one value of a unique key (another program wrote them, with or without the
+    // key's index) are both kept; the file opens and builds, and says which records they are.
+    void aDuplicateAnotherProgramWroteNeverStopsTheFile_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<ErrorCode>("opened");
+        QTest::newRow("inserted while the file was closed")
+            << "INSERT INTO muestra (CODIGO, NOMBRE) VALUES ('C1', 'bb')" << ErrorCode::None;
+        QTest::newRow("inserted with the key's index dropped")
+            << "DROP INDEX muestra_CODKEY; INSERT INTO muestra (CODIGO, NOMBRE, CODKEY) "
+               "SELECT CODIGO, 'bb', CODKEY FROM muestra"
+            << ErrorCode::KeyFileMustBeRebuilt;
+    }
+
+    void aDuplicateAnotherProgramWroteNeverStopsTheFile() {
+        QFETCH(QString, sql);
+        QFETCH(ErrorCode, opened);
         fillNames({"AA"});
         close(sampleFile);
-        rawSql(database_, QStringLiteral("INSERT INTO muestra (CODIGO, NOMBRE) VALUES ('c1', 'bb')"));
-        QCOMPARE(open(sampleFile), ErrorCode::KeyFileMustBeRebuilt);
+        rawSql(database_, sql);
+        QCOMPARE(open(sampleFile), opened);
         close(sampleFile);
-        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::KeyFileMustBeRebuilt);
-        QCOMPARE(build(sampleFile), ErrorCode::DuplicateKey);
+        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), opened);
+        QCOMPARE(build(sampleFile), ErrorCode::None);
+        const QStringList found = findings(sampleFile);
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(
+            found.front().startsWith(QStringLiteral("Records 1 and 2 share the value of key MUE:CODKEY")),
+            qPrintable(found.front()));
+        close(sampleFile);
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        QCOMPARE(records(sampleFile), std::int64_t(2));
+        QCOMPARE(codesInOrder(sampleKey("NOMKEY"), false), (QStringList{"C1", "C1"}));
+        prime({QStringLiteral("C1")});
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        QCOMPARE(recordId(sampleFile), RecordId(1));
+        QCOMPARE(add(sampleFile), ErrorCode::DuplicateKey);
+        QCOMPARE(get(sampleFile, RecordId(2)), ErrorCode::None);
+        sample.record.CODIGO = QStringLiteral("C2"); // the second one mended in the program
+        QCOMPARE(put(sampleFile), ErrorCode::None);
+        QCOMPARE(codesInOrder(sampleKey("CODKEY"), false), (QStringList{"C1", "C2"}));
     }
 
     void otherProgramValues_data() {
@@ -1021,8 +1095,9 @@ private slots:
                                                     << "" << 0;
     }
 
-    // A value the field cannot hold is reported (36) wherever the record is read, never read as
-    // another number, and stays in the table as it was written until someone corrects it.
+    // A value the field cannot hold is never read as another number: the record stays in the table
+    // as it was written until someone corrects it, gives 36 when read in physical order, is out of
+    // the keys (no list stops at it), and the open and the build name it; its code stays taken.
     void otherProgramValues() {
         QFETCH(QString, assignment);
         QFETCH(QString, precio);
@@ -1044,20 +1119,86 @@ private slots:
             QCOMPARE(std::int16_t(sample.record.CANTIDAD), std::int16_t(cantidad));
             return;
         }
-        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::InvalidDataFile);
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::RecordNotFound);
+        setToStart(sampleKey("NOMKEY"));
+        QCOMPARE(next(sampleFile), ErrorCode::RecordNotAvailable);
         QCOMPARE(bufferBytes(), before);
+        QVERIFY(duplicate(sampleKey("CODKEY")));
         setToStart(sampleFile);
         QCOMPARE(next(sampleFile), ErrorCode::InvalidDataFile);
+        QCOMPARE(bufferBytes(), before);
         QCOMPARE(rawRow(database_, columns), written);
+        const QString field = assignment.section(QLatin1Char(' '), 0, 0);
+        const auto namesTheField = [&field](const QStringList& found) {
+            return found.size() == 1 &&
+                   found.front().startsWith(QStringLiteral("Record 1: its field ") + field);
+        };
+        QVERIFY2(namesTheField(findings(sampleFile)), qPrintable(findings(sampleFile).join(u'|')));
+        prime({QStringLiteral("c1")});
+        QCOMPARE(add(sampleFile), ErrorCode::DuplicateKey);
         close(sampleFile);
         QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::None);
-        QCOMPARE(build(sampleFile), ErrorCode::InvalidDataFile);
+        QCOMPARE(build(sampleFile), ErrorCode::None);
+        QVERIFY2(namesTheField(findings(sampleFile)), qPrintable(findings(sampleFile).join(u'|')));
         QCOMPARE(rawRow(database_, columns), written);
+        prime({QStringLiteral("c1")});
+        QCOMPARE(add(sampleFile), ErrorCode::DuplicateKey);
         close(sampleFile);
         rawSql(database_, QStringLiteral("UPDATE muestra SET PRECIO = 4.5, CANTIDAD = 1, FLAG = 0"));
         QCOMPARE(open(sampleFile), ErrorCode::None);
         QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
         QCOMPARE(sample.record.PRECIO.value().toString(), QStringLiteral("4.50"));
+    }
+
+    // A row another program inserted with a value its field cannot hold has its keys all the same.
+    void anUnfitRowAnotherProgramInsertedKeepsItsKey() {
+        rawSql(database_,
+               QStringLiteral("INSERT INTO muestra (CODIGO, NOMBRE, CANTIDAD) VALUES ('X1', 'a', 40000)"));
+        prime({QStringLiteral("x1")});
+        QCOMPARE(add(sampleFile), ErrorCode::DuplicateKey);
+        QCOMPARE(records(sampleFile), std::int64_t(1));
+        prime({QStringLiteral("X2")});
+        QCOMPARE(add(sampleFile), ErrorCode::None);
+    }
+
+    void createIfMissingLeavesAStoredTableAlone() {
+        fillNames({"AA", "BB"});
+        close(sampleFile);
+        QCOMPARE(createIfMissing(sampleFile), ErrorCode::None);
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+        QCOMPARE(records(sampleFile), std::int64_t(2));
+        QCOMPARE(createIfMissing(lineFile), ErrorCode::None);
+        QCOMPARE(open(lineFile), ErrorCode::None);
+        QCOMPARE(records(lineFile), std::int64_t(0));
+        QCOMPARE(createIfMissing(lineFile), ErrorCode::None); // while open: nothing disturbed
+    }
+
+    // A missing folder may be a share that is not mounted: nothing is made there.
+    void creatingInAMissingFolderMakesNoFolder() {
+        const QString folder = dir_->filePath(QStringLiteral("red/tienda"));
+        setFileName(lineFile, recordFileName(databasePath(folder), QStringLiteral("detalle")));
+        QCOMPARE(create(lineFile), ErrorCode::FileNotFound);
+        QCOMPARE(createIfMissing(lineFile), ErrorCode::FileNotFound);
+        QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("red"))));
+        nameFiles(dir_->path());
+    }
+
+    // Write-protected means no write permission for anyone: refused even to a superuser.
+    void aWriteProtectedDatabaseRefusesReadWriteOpens() {
+        fillNames({"AA"});
+        close(sampleFile);
+        QFile file(database_);
+        const QFile::Permissions permissions = file.permissions();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const ErrorCode readWrite = open(sampleFile);
+        const ErrorCode readOnly = open(sampleFile, {Access::ReadOnly, Share::DenyNone});
+        const std::int64_t count = records(sampleFile);
+        close(sampleFile);
+        QVERIFY(file.setPermissions(permissions));
+        QCOMPARE(readWrite, ErrorCode::AccessDenied);
+        QCOMPARE(readOnly, ErrorCode::None);
+        QCOMPARE(count, std::int64_t(1));
+        QCOMPARE(open(sampleFile), ErrorCode::None);
     }
 
     // ---- maintenance ---------------------------------------------------------------------------

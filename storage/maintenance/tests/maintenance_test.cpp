@@ -13,6 +13,7 @@
 #include "storage/maintenance/maintenance_messages.h"
 #include "storage/maintenance/progress_window.h"
 #include "storage/maintenance/repair_tool.h"
+#include "storage/messages.h"
 #include "storage/testing/storage_testing.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
@@ -455,6 +456,36 @@ private slots:
                           : QStringLiteral("?"));
             QCOMPARE(cell(row, columnMark).isEmpty(), marked.count(row) % 2 == 0);
         }
+    }
+
+    // Records another program wrote with one code twice, or with a value a field cannot hold, are
+    // kept by the rebuild, which tells which they are instead of failing.
+    void buildKeepsWhatAnotherProgramWroteAndTellsIt() {
+        createUsedFiles();
+        addProducts(3);
+        const QString database = store::splitRecordFileName(store::fileName(data::inventarFile)).databasePath;
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "DROP INDEX inventar_CODKEY; "
+                                    "INSERT INTO inventar (CODIGO, DESCRIPCION) VALUES ('P0001', 'otra'); "
+                                    "UPDATE inventar SET EXISTENCIA = 'mucho' WHERE CODIGO = 'P0002'",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        startUtility();
+        QVERIFY(testing::waitForWindow(utility));
+        highlight(inventarRow);
+        testing::click(utility, BuildButton);
+        QMessageBox* box = testing::waitForMessage(QString::fromLatin1(storage::keptRecordsCaption));
+        QVERIFY(box);
+        const QString text = testing::messageBoxText(box);
+        QVERIFY2(text.contains(QStringLiteral("Records 2 and 4 share the value of key INV:CODKEY")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Record 3: its field EXISTENCIA")), qPrintable(text));
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(testing::waitForWindowClosed(progress));
+        QCOMPARE(cell(inventarRow, columnRecords), QStringLiteral("4"));
     }
 
     void infoOnAMissingFileShowsTheError() {
