@@ -1,0 +1,135 @@
+#include "app/catalogue_command.h"
+
+#include "app/startup.h"
+#include "inventory/catalogue/catalogue.h"
+#include "settings/profile_keys.h"
+#include "store/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace orv::app {
+namespace {
+
+using namespace inventory::catalogue;
+
+constexpr int exitDone = 0;
+constexpr int exitFileErrors = 1;
+constexpr int exitFailure = 2;
+constexpr int exitUsage = 64;
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Opens the files, or says which one could not be opened; every file opened is closed again.
+class OpenFiles {
+public:
+    explicit OpenFiles(std::vector<const store::FileDecl*> files) {
+        for (const store::FileDecl* file : files) {
+            if (store::open(*file) != store::ErrorCode::None) {
+                failure_ = QStringLiteral("%1: %2").arg(store::fileName(*file), store::errorDescription());
+                return;
+            }
+            opened_.push_back(file);
+        }
+    }
+    ~OpenFiles() {
+        for (const store::FileDecl* file : opened_)
+            store::close(*file);
+    }
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
+    const QString& failure() const { return failure_; }
+
+private:
+    std::vector<const store::FileDecl*> opened_;
+    QString failure_;
+};
+
+int importFile(const QString& path) {
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        err() << path << ": " << input.errorString() << Qt::endl;
+        return exitFailure;
+    }
+    CatalogueFile file = readCatalogue(input.readAll());
+    OpenFiles files(filesToOpen(file));
+    if (!files.failure().isEmpty()) {
+        err() << files.failure() << Qt::endl;
+        return exitFailure;
+    }
+    checkReferences(file);
+    for (const CatalogueError& error : file.errors)
+        err() << path << ": " << describe(error) << Qt::endl;
+    if (!file.errors.empty()) {
+        err() << QStringLiteral("No se importó nada: %1 errores.").arg(file.errors.size()) << Qt::endl;
+        return exitFileErrors;
+    }
+    ImportCounts counts;
+    if (importAll(file, ExistingCodes::Update, &counts) != store::ErrorCode::None) {
+        err() << path << ": " << store::errorDescription() << Qt::endl;
+        return exitFailure;
+    }
+    out() << QStringLiteral("%1: %2 nuevos, %3 actualizados.").arg(path).arg(counts.added).arg(counts.updated)
+          << Qt::endl;
+    return exitDone;
+}
+
+bool exportKind(const CatalogueKind& kind, const QDir& folder) {
+    OpenFiles files({kind.file});
+    QByteArray bytes;
+    if (!files.failure().isEmpty() || exportCatalogue(kind, &bytes) != store::ErrorCode::None) {
+        err() << (files.failure().isEmpty() ? store::errorDescription() : files.failure()) << Qt::endl;
+        return false;
+    }
+    QSaveFile output(folder.filePath(QString::fromLatin1(kind.fileName)));
+    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit()) {
+        err() << output.fileName() << ": " << output.errorString() << Qt::endl;
+        return false;
+    }
+    out() << output.fileName() << Qt::endl;
+    return true;
+}
+
+int exportFolder(const QString& path) {
+    const QDir folder(path);
+    if (!folder.exists() && !QDir().mkpath(path)) {
+        err() << path << QStringLiteral(": no se pudo crear la carpeta") << Qt::endl;
+        return exitFailure;
+    }
+    bool done = true;
+    for (const CatalogueKind& kind : catalogueKinds())
+        done = exportKind(kind, folder) && done;
+    return done ? exitDone : exitFailure;
+}
+
+} // namespace
+
+bool isCatalogueCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--import") == 0 || std::strcmp(argv[i], "--export") == 0)
+            return true;
+    return false;
+}
+
+int runCatalogueCommand(const QStringList& arguments) {
+    if (arguments.size() != 3 || (arguments[1] != u"--import" && arguments[1] != u"--export")) {
+        err() << QStringLiteral("uso: quelta --import ARCHIVO | quelta --export CARPETA") << Qt::endl;
+        return exitUsage;
+    }
+    nameDeclaredFiles(settings::dataDirectory());
+    return arguments[1] == u"--import" ? importFile(arguments[2]) : exportFolder(arguments[2]);
+}
+
+} // namespace orv::app
