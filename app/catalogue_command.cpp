@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "inventory/catalogue/catalogue.h"
 #include "settings/profile_keys.h"
+#include "storage/upgrade_kit.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -32,12 +33,17 @@ QTextStream& err() {
     return stream;
 }
 
-// Opens the files, or says which one could not be opened; every file opened is closed again.
+enum class Missing { Create, Fail };
+
+// Opens the files, or says which one could not be opened; every file opened is closed again. A
+// missing file is created empty for an import, as the procedures that use it would create it.
 class OpenFiles {
 public:
-    explicit OpenFiles(std::vector<const store::FileDecl*> files) {
+    OpenFiles(std::vector<const store::FileDecl*> files, Missing missing) {
         for (const store::FileDecl* file : files) {
-            if (store::open(*file) != store::ErrorCode::None) {
+            if (missing == Missing::Create && store::open(*file) == store::ErrorCode::FileNotFound)
+                storage::createMissingFile(*file);
+            if (!store::isOpen(*file) && store::open(*file) != store::ErrorCode::None) {
                 failure_ = QStringLiteral("%1: %2").arg(store::fileName(*file), store::errorDescription());
                 return;
             }
@@ -64,7 +70,7 @@ int importFile(const QString& path) {
         return exitFailure;
     }
     CatalogueFile file = readCatalogue(input.readAll());
-    OpenFiles files(filesToOpen(file));
+    OpenFiles files(filesToOpen(file), Missing::Create);
     if (!files.failure().isEmpty()) {
         err() << files.failure() << Qt::endl;
         return exitFailure;
@@ -87,7 +93,7 @@ int importFile(const QString& path) {
 }
 
 bool exportKind(const CatalogueKind& kind, const QDir& folder) {
-    OpenFiles files({kind.file});
+    OpenFiles files({kind.file}, Missing::Fail);
     QByteArray bytes;
     if (!files.failure().isEmpty() || exportCatalogue(kind, &bytes) != store::ErrorCode::None) {
         err() << (files.failure().isEmpty() ? store::errorDescription() : files.failure()) << Qt::endl;

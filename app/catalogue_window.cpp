@@ -202,7 +202,7 @@ Task<QString> writeCatalogue(ui::Window& window, const CatalogueFile& file, Exis
 void fillWindow(ui::Window& window, const QString& path, const CatalogueFile& file) {
     window.control(FileText).setText(QDir::toNativeSeparators(path));
     window.control(SummaryText).setText(summary(file));
-    window.control(ExistingGroup).setChoice(0);
+    window.control(ExistingGroup).setChoice(1);
     window.control(ImportButton).setEnabled(file.kind && file.errors.empty());
     if (auto* bar = qobject_cast<QProgressBar*>(window.control(Progress).widget()))
         bar->setTextVisible(false);
@@ -224,7 +224,7 @@ Task<QString> previewAndImport(ui::Window& window, const CatalogueFile& file) {
         if (pages.scroll(event) || !event.is(EventKind::Accepted, ImportButton))
             continue;
         const ExistingCodes existing =
-            window.control(ExistingGroup).choice() == 1 ? ExistingCodes::Skip : ExistingCodes::Update;
+            window.control(ExistingGroup).choice() == 2 ? ExistingCodes::Skip : ExistingCodes::Update;
         setBusy(window, true);
         const QString outcome = co_await writeCatalogue(window, file, existing);
         co_return outcome;
@@ -272,6 +272,7 @@ Proc ImportarCatalogo(QString path) {
     window.open();
     const QString outcome = co_await previewAndImport(window, file);
     storage::releaseFiles(files);
+    window.close();
     if (!outcome.isEmpty())
         co_await tell(outcome);
 }
