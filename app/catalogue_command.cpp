@@ -33,15 +33,13 @@ QTextStream& err() {
     return stream;
 }
 
-enum class Missing { Create, Fail };
-
 // Opens the files, or says which one could not be opened; every file opened is closed again. A
-// missing file is created empty for an import, as the procedures that use it would create it.
+// missing file is created empty, as the procedures that use it would create it.
 class OpenFiles {
 public:
-    OpenFiles(std::vector<const store::FileDecl*> files, Missing missing) {
+    explicit OpenFiles(std::vector<const store::FileDecl*> files) {
         for (const store::FileDecl* file : files) {
-            if (missing == Missing::Create && store::open(*file) == store::ErrorCode::FileNotFound)
+            if (store::open(*file) == store::ErrorCode::FileNotFound)
                 storage::createMissingFile(*file);
             if (!store::isOpen(*file) && store::open(*file) != store::ErrorCode::None) {
                 failure_ = QStringLiteral("%1: %2").arg(store::fileName(*file), store::errorDescription());
@@ -70,7 +68,7 @@ int importFile(const QString& path) {
         return exitFailure;
     }
     CatalogueFile file = readCatalogue(input.readAll());
-    OpenFiles files(filesToOpen(file), Missing::Create);
+    OpenFiles files(filesToOpen(file));
     if (!files.failure().isEmpty()) {
         err() << files.failure() << Qt::endl;
         return exitFailure;
@@ -93,7 +91,7 @@ int importFile(const QString& path) {
 }
 
 bool exportKind(const CatalogueKind& kind, const QDir& folder) {
-    OpenFiles files({kind.file}, Missing::Fail);
+    OpenFiles files({kind.file});
     QByteArray bytes;
     if (!files.failure().isEmpty() || exportCatalogue(kind, &bytes) != store::ErrorCode::None) {
         err() << (files.failure().isEmpty() ? store::errorDescription() : files.failure()) << Qt::endl;

@@ -53,7 +53,7 @@ const ui::WindowLayout& importLayout() {
              .parent = ExistingGroup},
             {.number = SkipOption,
              .kind = ControlKind::Option,
-             .at = {8, 22, 160, 10},
+             .at = {8, 22, 60, 10},
              .text = "&Omitirlos",
              .parent = ExistingGroup},
             {.number = Progress, .kind = ControlKind::ProgressBar, .at = {196, 172, 156, 11}, .anchors = ui::AnchorLeft | ui::AnchorRight | ui::AnchorBottom},
