@@ -34,8 +34,14 @@ const ui::WindowLayout& importLayout() {
         .caption = catalogueCaption,
         .size = {360, 236},
         .controls = {
-            {.number = FileText, .kind = ControlKind::String, .at = {8, 6, 344, 10}, .anchors = ui::AnchorLeft | ui::AnchorTop | ui::AnchorRight},
-            {.number = SummaryText, .kind = ControlKind::String, .at = {8, 18, 344, 10}, .anchors = ui::AnchorLeft | ui::AnchorTop | ui::AnchorRight},
+            {.number = FileText,
+             .kind = ControlKind::String,
+             .at = {8, 6, 344, 10},
+             .anchors = ui::AnchorLeft | ui::AnchorTop | ui::AnchorRight},
+            {.number = SummaryText,
+             .kind = ControlKind::String,
+             .at = {8, 18, 344, 10},
+             .anchors = ui::AnchorLeft | ui::AnchorTop | ui::AnchorRight},
             {.number = ErrorList,
              .kind = ControlKind::List,
              .at = {8, 32, 344, 130},
@@ -56,8 +62,14 @@ const ui::WindowLayout& importLayout() {
              .at = {8, 22, 60, 10},
              .text = "&Omitirlos",
              .parent = ExistingGroup},
-            {.number = Progress, .kind = ControlKind::ProgressBar, .at = {196, 172, 156, 11}, .anchors = ui::AnchorLeft | ui::AnchorRight | ui::AnchorBottom},
-            {.number = ProgressText, .kind = ControlKind::String, .at = {196, 187, 156, 10}, .anchors = ui::AnchorLeft | ui::AnchorRight | ui::AnchorBottom},
+            {.number = Progress,
+             .kind = ControlKind::ProgressBar,
+             .at = {196, 172, 156, 11},
+             .anchors = ui::AnchorLeft | ui::AnchorRight | ui::AnchorBottom},
+            {.number = ProgressText,
+             .kind = ControlKind::String,
+             .at = {196, 187, 156, 10},
+             .anchors = ui::AnchorLeft | ui::AnchorRight | ui::AnchorBottom},
             {.number = ImportButton,
              .kind = ControlKind::Button,
              .at = {238, 212, 54, 16},
@@ -88,14 +100,16 @@ QString summary(const CatalogueFile& file) {
     const QString rows = QStringLiteral("%1 filas de %2").arg(file.rows.size()).arg(kindName(file));
     if (file.errors.empty())
         return rows + QStringLiteral(", sin errores.");
-    return rows + QStringLiteral(": %1 errores. Corrija el archivo y vuelva a importarlo; no se escribirá nada.")
-                      .arg(file.errors.size());
+    return rows +
+           QStringLiteral(": %1 errores. Corrija el archivo y vuelva a importarlo; no se escribirá nada.")
+               .arg(file.errors.size());
 }
 
 // The errors a page at a time: the list asks for the rows beyond its page and this fills them.
 class ErrorPages {
 public:
-    ErrorPages(ui::ListControl& list, const std::vector<CatalogueError>& errors) : list_(list), errors_(errors) {
+    ErrorPages(ui::ListControl& list, const std::vector<CatalogueError>& errors)
+        : list_(list), errors_(errors) {
         list_.setScrollBarShown(errors_.size() > std::size_t(list_.visibleRows()));
         show();
     }
@@ -104,19 +118,29 @@ public:
     bool scroll(const ui::Event& event) {
         const qsizetype page = list_.visibleRows();
         switch (event.kind) {
-        case EventKind::ScrollLineUp: return moveTo(top_ - 1);
-        case EventKind::ScrollLineDown: return moveTo(top_ + 1);
-        case EventKind::ScrollPageUp: return moveTo(top_ - page);
-        case EventKind::ScrollPageDown: return moveTo(top_ + page);
-        case EventKind::ScrollTop: return moveTo(0);
-        case EventKind::ScrollBottom: return moveTo(lastTop());
-        case EventKind::ScrollDrag: return moveTo(lastTop() * event.value / 100);
-        default: return false;
+        case EventKind::ScrollLineUp:
+            return moveTo(top_ - 1);
+        case EventKind::ScrollLineDown:
+            return moveTo(top_ + 1);
+        case EventKind::ScrollPageUp:
+            return moveTo(top_ - page);
+        case EventKind::ScrollPageDown:
+            return moveTo(top_ + page);
+        case EventKind::ScrollTop:
+            return moveTo(0);
+        case EventKind::ScrollBottom:
+            return moveTo(lastTop());
+        case EventKind::ScrollDrag:
+            return moveTo(lastTop() * event.value / 100);
+        default:
+            return false;
         }
     }
 
 private:
-    qsizetype lastTop() const { return std::max<qsizetype>(0, qsizetype(errors_.size()) - list_.visibleRows()); }
+    qsizetype lastTop() const {
+        return std::max<qsizetype>(0, qsizetype(errors_.size()) - list_.visibleRows());
+    }
 
     bool moveTo(qsizetype top) {
         top_ = std::clamp<qsizetype>(top, 0, lastTop());
@@ -210,7 +234,8 @@ void fillWindow(ui::Window& window, const QString& path, const CatalogueFile& fi
 }
 
 void setBusy(ui::Window& window, bool busy) {
-    for (int control : {int(ErrorList), int(ExistingGroup), int(UpdateOption), int(SkipOption), int(ImportButton)})
+    for (int control :
+         {int(ErrorList), int(ExistingGroup), int(UpdateOption), int(SkipOption), int(ImportButton)})
         window.control(control).setEnabled(!busy);
 }
 
@@ -288,8 +313,9 @@ Proc ExportarCatalogo(QString folder) {
             if (const QString failure = exportKind(kind, QDir(folder)); !failure.isEmpty())
                 failures << failure;
     storage::releaseFiles(files);
-    const QString done = QStringLiteral("Catálogo exportado en %1: productos.csv, lineas.csv y proveedores.csv.")
-                             .arg(QDir::toNativeSeparators(folder));
+    const QString done =
+        QStringLiteral("Catálogo exportado en %1: productos.csv, lineas.csv y proveedores.csv.")
+            .arg(QDir::toNativeSeparators(folder));
     co_await tell(failures.isEmpty() ? done : QStringLiteral("No se pudo exportar:|") + failures.join(u'|'));
 }
 

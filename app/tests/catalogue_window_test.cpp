@@ -66,8 +66,9 @@ private slots:
         AppEnvironment environment;
         environment.nameFilesAsStartUpDoes();
         addViveres();
-        const QString path = writeFile(environment.currentFolder(),
-                                       "CODIGO;DESCRIPCION;LINEA\n1;Uno;VIVERES\n2;Dos;CARNES\n1;Otra vez;\n");
+        const QString path =
+            writeFile(environment.currentFolder(),
+                      "CODIGO;DESCRIPCION;LINEA\n1;Uno;VIVERES\n2;Dos;CARNES\n1;Otra vez;\n");
         const TaskId task = startImport(path);
         ui::Window* window = testing::waitForWindow(windowName);
         QVERIFY(window);
@@ -88,7 +89,8 @@ private slots:
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("message");
-        QTest::newRow("update") << int(importarcatalogo::UpdateOption) << QStringList{"10=Arroz nuevo", "20=Azúcar"}
+        QTest::newRow("update") << int(importarcatalogo::UpdateOption)
+                                << QStringList{"10=Arroz nuevo", "20=Azúcar"}
                                 << "Catálogo importado: 1 nuevos, 1 actualizados, 0 omitidos.";
         QTest::newRow("skip") << int(importarcatalogo::SkipOption) << QStringList{"10=Arroz", "20=Azúcar"}
                               << "Catálogo importado: 1 nuevos, 0 actualizados, 1 omitidos.";
@@ -100,7 +102,8 @@ private slots:
         AppEnvironment environment;
         environment.nameFilesAsStartUpDoes();
         addArroz();
-        const QString path = writeFile(environment.currentFolder(), "codigo;descripcion\n10;Arroz nuevo\n20;Azúcar\n");
+        const QString path =
+            writeFile(environment.currentFolder(), "codigo;descripcion\n10;Arroz nuevo\n20;Azúcar\n");
         const TaskId task = startImport(path);
         QVERIFY(testing::waitForWindow(windowName));
         testing::click(windowName, option);
@@ -122,7 +125,8 @@ private slots:
         QTest::newRow("an error imports nothing")
             << QByteArray("CODIGO,DESCRIPCION,EXISTENCIA\n20,Azúcar,1\n30,Sal,muchos\n") << 1
             << QStringList{"10=Arroz"};
-        QTest::newRow("not a catalogue") << QByteArray("NOMBRE;APELLIDO\nAna;Pérez\n") << 1 << QStringList{"10=Arroz"};
+        QTest::newRow("not a catalogue")
+            << QByteArray("NOMBRE;APELLIDO\nAna;Pérez\n") << 1 << QStringList{"10=Arroz"};
     }
     void commandLineImport() {
         QFETCH(QByteArray, bytes);
@@ -149,7 +153,8 @@ private slots:
             QVERIFY(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name))));
         QFile suppliers(QDir(folder).filePath(QStringLiteral("proveedores.csv")));
         QVERIFY(suppliers.open(QIODevice::ReadOnly));
-        QVERIFY(suppliers.readAll().startsWith("\xEF\xBB\xBF" "CODIGO;NOMBRE;DIR1;"));
+        QVERIFY(suppliers.readAll().startsWith("\xEF\xBB\xBF"
+                                               "CODIGO;NOMBRE;DIR1;"));
         const QString products = QDir(folder).filePath(QStringLiteral("productos.csv"));
         QCOMPARE(runCatalogueCommand({QStringLiteral("quelta"), QStringLiteral("--import"), products}), 0);
         QCOMPARE(::products(), QStringList{"10=Arroz"});

@@ -67,9 +67,11 @@ void recogniseHeader(CatalogueFile& result, const csv::Record& header) {
             return;
         }
     }
-    result.errors.push_back({header.line, {},
-                             QStringLiteral("el encabezado no nombra los campos de productos (CODIGO;DESCRIPCION;...), "
-                                            "líneas (LINEA;...) ni proveedores (CODIGO;NOMBRE;...)")});
+    result.errors.push_back(
+        {header.line,
+         {},
+         QStringLiteral("el encabezado no nombra los campos de productos (CODIGO;DESCRIPCION;...), "
+                        "líneas (LINEA;...) ni proveedores (CODIGO;NOMBRE;...)")});
 }
 
 const store::FieldDecl& fieldOf(const CatalogueFile& file, qsizetype column) {
@@ -89,7 +91,8 @@ QString codeOf(const QString& cell) {
 
 void checkValues(CatalogueFile& file, const CatalogueRow& row) {
     if (row.values.size() != qsizetype(file.columns.size())) {
-        file.errors.push_back({row.line, {},
+        file.errors.push_back({row.line,
+                               {},
                                QStringLiteral("tiene %1 valores; el encabezado nombra %2")
                                    .arg(row.values.size())
                                    .arg(file.columns.size())});
@@ -115,7 +118,8 @@ void checkCode(CatalogueFile& file, const CatalogueRow& row, QHash<QString, int>
     }
     const auto first = seen.constFind(code);
     if (first != seen.cend())
-        file.errors.push_back({row.line, field, QStringLiteral("el código %1 ya está en la línea %2").arg(code).arg(*first)});
+        file.errors.push_back(
+            {row.line, field, QStringLiteral("el código %1 ya está en la línea %2").arg(code).arg(*first)});
     else
         seen.insert(code, row.line);
 }
@@ -152,7 +156,8 @@ public:
             return *known;
         const store::FileDecl& file = *key_.file;
         store::clear(file);
-        writeCell(file.fields[static_cast<std::size_t>(*fieldNamed(file, QLatin1String(field_)))], file.buffer, code);
+        writeCell(file.fields[static_cast<std::size_t>(*fieldNamed(file, QLatin1String(field_)))],
+                  file.buffer, code);
         const bool found = store::get(key_) == store::ErrorCode::None;
         answers_.insert(code, found);
         return found;
@@ -214,8 +219,8 @@ void checkReferences(CatalogueFile& file) {
                 continue;
             const QString code = codeOf(row.values[column]);
             if (!code.isEmpty() && !reference.check.exists(code))
-                file.errors.push_back(
-                    {row.line, QLatin1String(reference.column), QString::fromUtf8(reference.reason).arg(code)});
+                file.errors.push_back({row.line, QLatin1String(reference.column),
+                                       QString::fromUtf8(reference.reason).arg(code)});
         }
     }
     sortErrors(file);

@@ -104,8 +104,8 @@ private:
 };
 
 QString quoted(const QString& value, QChar separator) {
-    const bool needsQuotes = value.contains(separator) || value.contains(u'"') || value.contains(u'\n') ||
-                             value.contains(u'\r');
+    const bool needsQuotes =
+        value.contains(separator) || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r');
     if (!needsQuotes)
         return value;
     QString doubled = value;

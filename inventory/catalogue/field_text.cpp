@@ -16,7 +16,8 @@ namespace {
 using store::FieldType;
 
 bool isText(const store::FieldDecl& field) {
-    return field.type == FieldType::String || field.type == FieldType::CString || field.type == FieldType::Memo;
+    return field.type == FieldType::String || field.type == FieldType::CString ||
+           field.type == FieldType::Memo;
 }
 
 int textCapacity(const store::FieldDecl& field) {

@@ -75,11 +75,12 @@ void createShop() {
 double rawInsert(const CatalogueFile& file) {
     sqlite3* db = nullptr;
     sqlite3_open(store::databasePath(folder->path()).toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE raw (CODIGO TEXT, DESCRIPCION TEXT, LINEA TEXT, PROVEEDOR TEXT, UBICACION TEXT, "
-                 "EXISTENCIA INTEGER, PVP REAL, CTO REAL, IGV REAL, MARGEN REAL);"
-                 "CREATE UNIQUE INDEX raw_codigo ON raw (CODIGO);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE raw (CODIGO TEXT, DESCRIPCION TEXT, LINEA TEXT, PROVEEDOR TEXT, UBICACION TEXT, "
+        "EXISTENCIA INTEGER, PVP REAL, CTO REAL, IGV REAL, MARGEN REAL);"
+        "CREATE UNIQUE INDEX raw_codigo ON raw (CODIGO);",
+        nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* insert = nullptr;
@@ -92,7 +93,8 @@ double rawInsert(const CatalogueFile& file) {
         }
         sqlite3_bind_int(insert, 6, row.values[5].toInt());
         for (int column = 6; column < 10; ++column)
-            sqlite3_bind_double(insert, column + 1, QString(row.values[column]).replace(u',', u'.').toDouble());
+            sqlite3_bind_double(insert, column + 1,
+                                QString(row.values[column]).replace(u',', u'.').toDouble());
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
     const double importMs = figures.checkMs + figures.writeMs;
     std::printf("\n%-36s %10s %10s %10s %10s %8s %8s\n", "catalogue import, 100,000 products", "read ms",
                 "write ms", "import ms", "raw ms", "ratio", "write/raw");
-    std::printf("%-36s %10.0f %10.0f %10.0f %10.0f %8.2f %8.2f\n", "", figures.checkMs, figures.writeMs, importMs,
-                figures.rawMs, importMs / figures.rawMs, figures.writeMs / figures.rawMs);
+    std::printf("%-36s %10.0f %10.0f %10.0f %10.0f %8.2f %8.2f\n", "", figures.checkMs, figures.writeMs,
+                importMs, figures.rawMs, importMs / figures.rawMs, figures.writeMs / figures.rawMs);
     return 0;
 }

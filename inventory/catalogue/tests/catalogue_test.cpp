@@ -126,15 +126,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("price");
-        QTest::newRow("semicolon, comma") << utf8("codigo;PVP;descripcion\n10;1234,5;Arroz\n") << "Arroz" << "1234.50";
-        QTest::newRow("comma, point") << utf8("CODIGO,PVP,DESCRIPCION\n10,1234.5,Arroz\n") << "Arroz" << "1234.50";
-        QTest::newRow("grouped thousands")
-            << utf8("CODIGO;PVP;DESCRIPCION\n10;1.234,56;Arroz\n") << "Arroz" << "1234.56";
+        QTest::newRow("semicolon, comma") << utf8("codigo;PVP;descripcion\n10;1234,5;Arroz\n") << "Arroz"
+                                          << "1234.50";
+        QTest::newRow("comma, point") << utf8("CODIGO,PVP,DESCRIPCION\n10,1234.5,Arroz\n") << "Arroz"
+                                      << "1234.50";
+        QTest::newRow("grouped thousands") << utf8("CODIGO;PVP;DESCRIPCION\n10;1.234,56;Arroz\n") << "Arroz"
+                                           << "1234.56";
         QTest::newRow("quoted separator and quote")
-            << utf8("CODIGO,PVP,DESCRIPCION\n10,\"1,5\",\"Arroz, \"\"largo\"\"\"\n") << "Arroz, \"largo\"" << "1.50";
+            << utf8("CODIGO,PVP,DESCRIPCION\n10,\"1,5\",\"Arroz, \"\"largo\"\"\"\n") << "Arroz, \"largo\""
+            << "1.50";
         QTest::newRow("places rounded half away from zero")
-            << utf8("CODIGO;PVP;DESCRIPCION\n10;-2,675;Arroz\n") << "Arroz" << "-2.68";
-        QTest::newRow("blank number is zero") << utf8("CODIGO;PVP;DESCRIPCION\n10;;Arroz\n") << "Arroz" << "0.00";
+            << utf8("CODIGO;PVP;DESCRIPCION\n10;-2,675;Arroz\n") << "Arroz"
+            << "-2.68";
+        QTest::newRow("blank number is zero") << utf8("CODIGO;PVP;DESCRIPCION\n10;;Arroz\n") << "Arroz"
+                                              << "0.00";
     }
     void separatorsAndDecimals() {
         QFETCH(QByteArray, bytes);
@@ -178,32 +183,46 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("reason");
         const QByteArray header = "CODIGO;DESCRIPCION;LINEA;PROVEEDOR;PVP;EXISTENCIA\n1;Uno;VIVERES;P1;1;1\n";
-        QTest::newRow("code longer than its field")
-            << header + "1234567890123;Dos;;;1;1\n" << 3 << "CODIGO" << "tiene 13 caracteres; el campo admite 12";
-        QTest::newRow("text longer than its field")
-            << header + "2;" + QByteArray(41, 'x') + ";;;1;1\n" << 3 << "DESCRIPCION"
-            << "tiene 41 caracteres; el campo admite 40";
+        QTest::newRow("code longer than its field") << header + "1234567890123;Dos;;;1;1\n"
+                                                    << 3 << "CODIGO"
+                                                    << "tiene 13 caracteres; el campo admite 12";
+        QTest::newRow("text longer than its field") << header + "2;" + QByteArray(41, 'x') + ";;;1;1\n"
+                                                    << 3 << "DESCRIPCION"
+                                                    << "tiene 41 caracteres; el campo admite 40";
         QTest::newRow("character windows-1252 cannot hold")
-            << header + "2;Arroz \xE2\x82\xAC\xE2\x9C\x93;;;1;1\n" << 3 << "DESCRIPCION"
+            << header + "2;Arroz \xE2\x82\xAC\xE2\x9C\x93;;;1;1\n"
+            << 3 << "DESCRIPCION"
             << "tiene caracteres que Windows-1252 no admite";
-        QTest::newRow("not a number") << header + "2;Dos;;;uno;1\n" << 3 << "PVP" << "\"uno\" no es un número";
-        QTest::newRow("too many digits")
-            << header + "2;Dos;;;1234567890;1\n" << 3 << "PVP" << "1234567890 no cabe en el campo (máximo 999999999.99)";
-        QTest::newRow("whole number out of range")
-            << header + "2;Dos;;;1;40000\n" << 3 << "EXISTENCIA" << "40000 no cabe en el campo (de -32768 a 32767)";
-        QTest::newRow("decimal in a whole number")
-            << header + "2;Dos;;;1;1,5\n" << 3 << "EXISTENCIA" << "\"1,5\" no es un número entero";
-        QTest::newRow("line that does not exist")
-            << header + "2;Dos;CARNES;;1;1\n" << 3 << "LINEA" << "la línea CARNES no existe";
-        QTest::newRow("supplier that does not exist")
-            << header + "2;Dos;;p9;1;1\n" << 3 << "PROVEEDOR" << "el proveedor P9 no existe";
+        QTest::newRow("not a number") << header + "2;Dos;;;uno;1\n"
+                                      << 3 << "PVP"
+                                      << "\"uno\" no es un número";
+        QTest::newRow("too many digits") << header + "2;Dos;;;1234567890;1\n"
+                                         << 3 << "PVP"
+                                         << "1234567890 no cabe en el campo (máximo 999999999.99)";
+        QTest::newRow("whole number out of range") << header + "2;Dos;;;1;40000\n"
+                                                   << 3 << "EXISTENCIA"
+                                                   << "40000 no cabe en el campo (de -32768 a 32767)";
+        QTest::newRow("decimal in a whole number") << header + "2;Dos;;;1;1,5\n"
+                                                   << 3 << "EXISTENCIA"
+                                                   << "\"1,5\" no es un número entero";
+        QTest::newRow("line that does not exist") << header + "2;Dos;CARNES;;1;1\n"
+                                                  << 3 << "LINEA"
+                                                  << "la línea CARNES no existe";
+        QTest::newRow("supplier that does not exist") << header + "2;Dos;;p9;1;1\n"
+                                                      << 3 << "PROVEEDOR"
+                                                      << "el proveedor P9 no existe";
         QTest::newRow("code repeated, other case")
             << utf8("CODIGO;DESCRIPCION\nab;Uno\n\nx;Dos\nAB;Tres\n") << 5 << "CODIGO"
             << "el código AB ya está en la línea 2";
-        QTest::newRow("blank code") << header + " ;Dos;;;1;1\n" << 3 << "CODIGO" << "falta el código";
-        QTest::newRow("values beyond the header") << header + "2;Dos;;;1;1;9\n" << 3 << "" << "tiene 7 valores; el encabezado nombra 6";
+        QTest::newRow("blank code") << header + " ;Dos;;;1;1\n"
+                                    << 3 << "CODIGO"
+                                    << "falta el código";
+        QTest::newRow("values beyond the header") << header + "2;Dos;;;1;1;9\n"
+                                                  << 3 << ""
+                                                  << "tiene 7 valores; el encabezado nombra 6";
         QTest::newRow("line counted inside quotes")
-            << utf8("CODIGO;DESCRIPCION\n1;\"dos\nlíneas\"\n2;") + QByteArray(41, 'x') + "\n" << 4 << "DESCRIPCION"
+            << utf8("CODIGO;DESCRIPCION\n1;\"dos\nlíneas\"\n2;") + QByteArray(41, 'x') + "\n"
+            << 4 << "DESCRIPCION"
             << "tiene 41 caracteres; el campo admite 40";
     }
     void errors() {
@@ -241,7 +260,8 @@ private slots:
         addProduct(QStringLiteral("10"), QStringLiteral("Arroz"), "5.00");
         const CatalogueFile file = checked("codigo;descripcion\n10;Arroz nuevo\n20;Azúcar\n");
         ImportCounts counts;
-        QCOMPARE(importAll(file, update ? ExistingCodes::Update : ExistingCodes::Skip, &counts), ErrorCode::None);
+        QCOMPARE(importAll(file, update ? ExistingCodes::Update : ExistingCodes::Skip, &counts),
+                 ErrorCode::None);
         QCOMPARE(counts.added, 1);
         QCOMPARE(counts.updated, updated);
         QCOMPARE(counts.skipped, skipped);
@@ -273,7 +293,8 @@ private slots:
         if (cancelled) {
             import.cancel();
         } else {
-            store::failNext(store::Fault::Write, 1, {ErrorCode::FileSystemError, 13, QStringLiteral("disco lleno")});
+            store::failNext(store::Fault::Write, 1,
+                            {ErrorCode::FileSystemError, 13, QStringLiteral("disco lleno")});
             QCOMPARE(import.writeRows(2), ErrorCode::FileSystemError);
             QCOMPARE(import.failedLine(), 4);
         }
@@ -334,7 +355,8 @@ private:
                 writeCString(reinterpret_cast<char*>(at), field.size, QStringLiteral("Ñ%1;é").arg(n));
                 break;
             case store::FieldType::Decimal:
-                QVERIFY(encodePacked(at, field.digits, field.places, -largestPacked(field.digits, field.places)));
+                QVERIFY(
+                    encodePacked(at, field.digits, field.places, -largestPacked(field.digits, field.places)));
                 break;
             case store::FieldType::Byte:
                 *at = static_cast<unsigned char>(200 + n);
