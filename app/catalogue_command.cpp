@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstring>
@@ -90,32 +89,23 @@ int importFile(const QString& path) {
     return exitDone;
 }
 
-bool exportKind(const CatalogueKind& kind, const QDir& folder) {
-    OpenFiles files({kind.file});
-    QByteArray bytes;
-    if (!files.failure().isEmpty() || exportCatalogue(kind, &bytes) != store::ErrorCode::None) {
-        err() << (files.failure().isEmpty() ? store::errorDescription() : files.failure()) << Qt::endl;
-        return false;
-    }
-    QSaveFile output(folder.filePath(QString::fromLatin1(kind.fileName)));
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit()) {
-        err() << output.fileName() << ": " << output.errorString() << Qt::endl;
-        return false;
-    }
-    out() << output.fileName() << Qt::endl;
-    return true;
-}
-
-int exportFolder(const QString& path) {
-    const QDir folder(path);
-    if (!folder.exists() && !QDir().mkpath(path)) {
-        err() << path << QStringLiteral(": no se pudo crear la carpeta") << Qt::endl;
+int exportFolder(const QString& folder) {
+    std::vector<const store::FileDecl*> all;
+    for (const CatalogueKind& kind : catalogueKinds())
+        all.push_back(kind.file);
+    OpenFiles files(all);
+    if (!files.failure().isEmpty()) {
+        err() << files.failure() << Qt::endl;
         return exitFailure;
     }
-    bool done = true;
+    const QStringList failures = exportCatalogueTo(folder);
+    for (const QString& failure : failures)
+        err() << failure << Qt::endl;
+    if (!failures.isEmpty())
+        return exitFailure;
     for (const CatalogueKind& kind : catalogueKinds())
-        done = exportKind(kind, folder) && done;
-    return done ? exitDone : exitFailure;
+        out() << QDir(folder).filePath(QString::fromLatin1(kind.fileName)) << Qt::endl;
+    return exitDone;
 }
 
 } // namespace

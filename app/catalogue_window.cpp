@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -270,16 +269,6 @@ CatalogueFile readFile(const QString& path) {
     return unreadable;
 }
 
-QString exportKind(const CatalogueKind& kind, const QDir& folder) {
-    QByteArray bytes;
-    if (exportCatalogue(kind, &bytes) != store::ErrorCode::None)
-        return store::errorDescription();
-    QSaveFile output(folder.filePath(QString::fromLatin1(kind.fileName)));
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit())
-        return QStringLiteral("%1: %2").arg(output.fileName(), output.errorString());
-    return {};
-}
-
 } // namespace
 
 Proc ImportarCatalogo(QString path) {
@@ -307,11 +296,11 @@ Proc ExportarCatalogo(QString folder) {
     for (const CatalogueKind& kind : catalogueKinds())
         files.push_back(kind.file);
     files.resize(co_await storage::useFiles(files));
-    QStringList failures;
-    if (files.size() == catalogueKinds().size())
-        for (const CatalogueKind& kind : catalogueKinds())
-            if (const QString failure = exportKind(kind, QDir(folder)); !failure.isEmpty())
-                failures << failure;
+    if (files.size() < catalogueKinds().size()) {
+        storage::releaseFiles(files);
+        co_return;
+    }
+    const QStringList failures = exportCatalogueTo(folder);
     storage::releaseFiles(files);
     const QString done =
         QStringLiteral("Catálogo exportado en %1: productos.csv, lineas.csv y proveedores.csv.")

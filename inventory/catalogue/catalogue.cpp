@@ -7,7 +7,9 @@
 #include "inventory/catalogue/field_text.h"
 #include "values/cp1252.h"
 
+#include <QDir>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -327,6 +329,24 @@ store::ErrorCode exportCatalogue(const CatalogueKind& kind, QByteArray* bytes) {
         return error;
     *bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     return store::ErrorCode::None;
+}
+
+QStringList exportCatalogueTo(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return {QStringLiteral("%1: no se pudo crear la carpeta").arg(QDir::toNativeSeparators(folder))};
+    QStringList failures;
+    for (const CatalogueKind& kind : catalogueKinds()) {
+        QByteArray bytes;
+        if (exportCatalogue(kind, &bytes) != store::ErrorCode::None) {
+            failures << QStringLiteral("%1: %2").arg(store::fileName(*kind.file), store::errorDescription());
+            continue;
+        }
+        QSaveFile output(QDir(folder).filePath(QString::fromLatin1(kind.fileName)));
+        if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit())
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(output.fileName()),
+                                                     output.errorString());
+    }
+    return failures;
 }
 
 QString describe(const CatalogueError& error) {

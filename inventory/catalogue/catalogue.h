@@ -113,6 +113,11 @@ store::ErrorCode importAll(const CatalogueFile& file, ExistingCodes existing, Im
 // record that cannot be read fails the export (its error) and leaves `bytes` alone.
 store::ErrorCode exportCatalogue(const CatalogueKind& kind, QByteArray* bytes);
 
+// Writes each kind's export into `folder` (made when missing) under the kind's file name, each
+// file whole or not at all; the three record files are open. Answers what failed, one text per
+// file; empty when all three were written.
+QStringList exportCatalogueTo(const QString& folder);
+
 // "línea 12, DESCRIPCION: ..." as the command line prints it.
 QString describe(const CatalogueError& error);
 
