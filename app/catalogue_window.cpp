@@ -26,6 +26,7 @@ using ui::EventKind;
 constexpr qsizetype rowsPerSlice = 2000;
 
 const QString catalogueCaption = QStringLiteral("Importar Catálogo");
+const QString exportCaption = QStringLiteral("Exportar Catálogo");
 
 const ui::WindowLayout& importLayout() {
     static const ui::WindowLayout layout{
@@ -254,8 +255,8 @@ Task<QString> previewAndImport(ui::Window& window, const CatalogueFile& file) {
     }
 }
 
-Task<> tell(const QString& text) {
-    const ui::MessageSpec spec{.caption = catalogueCaption, .text = text};
+Task<> tell(QString caption, QString text) {
+    const ui::MessageSpec spec{.caption = caption, .text = text};
     co_await ui::message(spec);
 }
 
@@ -274,8 +275,9 @@ Proc ImportarCatalogo(QString path) {
     CatalogueFile file = readFile(path);
     std::vector<const store::FileDecl*> files = filesToOpen(file);
     const std::size_t needed = files.size();
-    files.resize(co_await storage::useFiles(files));
-    if (files.size() < needed) {
+    const std::size_t counted = co_await storage::useFiles(files);
+    files.resize(counted);
+    if (counted < needed) {
         storage::releaseFiles(files);
         co_return;
     }
@@ -287,24 +289,27 @@ Proc ImportarCatalogo(QString path) {
     storage::releaseFiles(files);
     window.close();
     if (!outcome.isEmpty())
-        co_await tell(outcome);
+        co_await tell(catalogueCaption, outcome);
 }
 
 Proc ExportarCatalogo(QString folder) {
     std::vector<const store::FileDecl*> files;
     for (const CatalogueKind& kind : catalogueKinds())
         files.push_back(kind.file);
-    files.resize(co_await storage::useFiles(files));
-    if (files.size() < catalogueKinds().size()) {
+    const std::size_t counted = co_await storage::useFiles(files);
+    files.resize(counted);
+    if (counted < catalogueKinds().size()) {
         storage::releaseFiles(files);
         co_return;
     }
     const QStringList failures = exportCatalogueTo(folder);
     storage::releaseFiles(files);
-    const QString done =
-        QStringLiteral("Catálogo exportado en %1: productos.csv, lineas.csv y proveedores.csv.")
-            .arg(QDir::toNativeSeparators(folder));
-    co_await tell(failures.isEmpty() ? done : QStringLiteral("No se pudo exportar:|") + failures.join(u'|'));
+    const QString text =
+        failures.isEmpty()
+            ? QStringLiteral("Catálogo exportado en %1: productos.csv, lineas.csv y proveedores.csv.")
+                  .arg(QDir::toNativeSeparators(folder))
+            : QStringLiteral("No se pudo exportar:|") + failures.join(u'|');
+    co_await tell(exportCaption, text);
 }
 
 void chooseCatalogueToImport(QWidget* parent) {
@@ -319,7 +324,7 @@ void chooseCatalogueToImport(QWidget* parent) {
 }
 
 void chooseCatalogueFolder(QWidget* parent) {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Exportar Catálogo"));
+    auto* dialog = new QFileDialog(parent, exportCaption);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

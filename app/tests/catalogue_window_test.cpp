@@ -113,6 +113,23 @@ private slots:
         QCOMPARE(products(), after);
     }
 
+    // The three files land in the chosen folder, made when missing, and the message names it.
+    void exportFromTheMenu() {
+        AppEnvironment environment;
+        environment.nameFilesAsStartUpDoes();
+        addArroz();
+        const QString folder = QDir(environment.currentFolder()).filePath(QStringLiteral("nueva"));
+        const TaskId task =
+            startProcedure(QStringLiteral("ExportarCatalogo"), [folder] { return ExportarCatalogo(folder); });
+        QCOMPARE(answerMessage(ui::ButtonOk, QStringLiteral("Exportar Catálogo")),
+                 QStringLiteral("Catálogo exportado en %1: productos.csv, lineas.csv y proveedores.csv.")
+                     .arg(QDir::toNativeSeparators(folder)));
+        QVERIFY(waitForTaskEnd(task));
+        QFile products(QDir(folder).filePath(QStringLiteral("productos.csv")));
+        QVERIFY(products.open(QIODevice::ReadOnly));
+        QVERIFY(products.readAll().contains("\r\n10;Arroz;;0;;;;7;0,00;"));
+    }
+
     // Nothing asks on the command line: existing codes are updated, a file with an error writes
     // nothing; the exit code tells which.
     void commandLineImport_data() {
