@@ -76,6 +76,12 @@ void recogniseHeader(CatalogueFile& result, const csv::Record& header) {
                         "líneas (LINEA;...) ni proveedores (CODIGO;NOMBRE;...)")});
 }
 
+// Spreadsheets may end every line with separators of empty columns past the last named one.
+void dropTrailingBlanks(QStringList& values, qsizetype keep) {
+    while (values.size() > keep && values.back().trimmed().isEmpty())
+        values.removeLast();
+}
+
 const store::FieldDecl& fieldOf(const CatalogueFile& file, qsizetype column) {
     return file.kind->file->fields[static_cast<std::size_t>(file.columns[static_cast<std::size_t>(column)])];
 }
@@ -136,6 +142,7 @@ void readRows(CatalogueFile& file, std::vector<csv::Record>& records) {
     file.rows.reserve(records.size() - 1);
     for (std::size_t i = 1; i < records.size(); ++i) {
         CatalogueRow row{records[i].line, std::move(records[i].values)};
+        dropTrailingBlanks(row.values, qsizetype(file.columns.size()));
         checkValues(file, row);
         checkCode(file, row, seen);
         file.rows.push_back(std::move(row));
@@ -196,6 +203,7 @@ CatalogueFile readCatalogue(const QByteArray& bytes) {
         file.errors.push_back({1, {}, QStringLiteral("el archivo está vacío")});
         return file;
     }
+    dropTrailingBlanks(records.front().values, 1);
     recogniseHeader(file, records.front());
     if (file.kind)
         readRows(file, records);

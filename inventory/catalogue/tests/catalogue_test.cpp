@@ -138,6 +138,9 @@ private slots:
         QTest::newRow("places rounded half away from zero")
             << utf8("CODIGO;PVP;DESCRIPCION\n10;-2,675;Arroz\n") << "Arroz"
             << "-2.68";
+        QTest::newRow("empty columns past the header's")
+            << utf8("CODIGO;PVP;DESCRIPCION;;\n10;2,5;Arroz;;\n") << "Arroz"
+            << "2.50";
         QTest::newRow("blank number is zero") << utf8("CODIGO;PVP;DESCRIPCION\n10;;Arroz\n") << "Arroz"
                                               << "0.00";
     }
