@@ -247,7 +247,7 @@ std::vector<const store::FileDecl*> filesToOpen(const CatalogueFile& file) {
 // ---- writing ---------------------------------------------------------------------------------
 
 CatalogueImport::CatalogueImport(const CatalogueFile& file, ExistingCodes existing)
-    : file_(file), existing_(existing) {}
+    : file_(file), existing_(existing), codeColumn_(file.kind ? codeColumn(file) : -1) {}
 
 CatalogueImport::~CatalogueImport() {
     cancel();
@@ -274,23 +274,37 @@ store::ErrorCode CatalogueImport::writeRows(qsizetype count) {
     return store::ErrorCode::None;
 }
 
+// A new code is added at once; only a code the file holds already costs a read (the unique key
+// refuses the add without writing anything).
 store::ErrorCode CatalogueImport::writeRow(const CatalogueRow& row) {
     const store::FileDecl& file = *file_.kind->file;
-    const qsizetype code = codeColumn(file_);
     store::clear(file);
-    writeCell(fieldOf(file_, code), file.buffer, row.values[code]);
+    writeCells(row);
+    const store::ErrorCode added = store::add(file);
+    if (added == store::ErrorCode::None)
+        ++counts_.added;
+    return added == store::ErrorCode::DuplicateKey ? writeExisting(row) : added;
+}
+
+store::ErrorCode CatalogueImport::writeExisting(const CatalogueRow& row) {
+    const store::FileDecl& file = *file_.kind->file;
+    store::clear(file);
+    writeCell(fieldOf(file_, codeColumn_), file.buffer, row.values[codeColumn_]);
     const store::ErrorCode found = store::get(*file_.kind->codeKey);
-    if (found != store::ErrorCode::None && found != store::ErrorCode::RecordNotFound)
+    if (found != store::ErrorCode::None)
         return found;
-    const bool exists = found == store::ErrorCode::None;
-    if (exists && existing_ == ExistingCodes::Skip) {
+    if (existing_ == ExistingCodes::Skip) {
         ++counts_.skipped;
         return store::ErrorCode::None;
     }
+    writeCells(row);
+    ++counts_.updated;
+    return store::put(file);
+}
+
+void CatalogueImport::writeCells(const CatalogueRow& row) {
     for (qsizetype column = 0; column < row.values.size(); ++column)
-        writeCell(fieldOf(file_, column), file.buffer, row.values[column]);
-    ++(exists ? counts_.updated : counts_.added);
-    return exists ? store::put(file) : store::add(file);
+        writeCell(fieldOf(file_, column), file_.kind->file->buffer, row.values[column]);
 }
 
 store::ErrorCode CatalogueImport::commit() {

@@ -96,9 +96,12 @@ public:
 
 private:
     store::ErrorCode writeRow(const CatalogueRow& row);
+    store::ErrorCode writeExisting(const CatalogueRow& row);
+    void writeCells(const CatalogueRow& row);
 
     const CatalogueFile& file_;
     ExistingCodes existing_;
+    qsizetype codeColumn_;
     qsizetype next_ = 0;
     int failedLine_ = 0;
     bool open_ = false;
