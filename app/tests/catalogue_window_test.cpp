@@ -85,6 +85,26 @@ private slots:
         QCOMPARE(products(), QStringList());
     }
 
+    // More errors than the list shows: Ctrl+End brings the last ones into its page.
+    void previewPagesThroughManyErrors() {
+        AppEnvironment environment;
+        environment.nameFilesAsStartUpDoes();
+        QByteArray bytes = "CODIGO;DESCRIPCION;PVP\n";
+        for (int i = 0; i < 60; ++i)
+            bytes += QByteArray::number(i) + ";Sal;uno\n";
+        const TaskId task = startImport(writeFile(environment.currentFolder(), bytes));
+        ui::Window* window = testing::waitForWindow(windowName);
+        QVERIFY(window);
+        ui::ListControl& list = window->list(importarcatalogo::ErrorList);
+        QTRY_VERIFY(list.rowCount() > 0);
+        QVERIFY(list.rowCount() < 60);
+        QCOMPARE(list.cell(1, 1).trimmed(), QStringLiteral("2"));
+        testing::keyClick(windowName, importarcatalogo::ErrorList, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(list.cell(list.rowCount(), 1).trimmed(), QStringLiteral("61"));
+        testing::click(windowName, importarcatalogo::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
     void importUpdatesOrSkips_data() {
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("after");
