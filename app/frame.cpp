@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include "app/catalogue_window.h"
 #include "app/help_window.h"
 #include "app/menu.h"
 #include "app/printer_choice.h"
@@ -180,6 +181,12 @@ private:
         file->setToolTipsVisible(true);
         connect(addItem(file, QStringLiteral("P&rint Setup..."), QStringLiteral("Setup Printer")),
                 &QAction::triggered, this, [this] { printSetup(); });
+        connect(addItem(file, QStringLiteral("&Importar Catálogo..."),
+                        QStringLiteral("Incorporar productos, líneas o proveedores de un archivo CSV")),
+                &QAction::triggered, this, [this] { chooseCatalogueToImport(this); });
+        connect(addItem(file, QStringLiteral("Ex&portar Catálogo..."),
+                        QStringLiteral("Guardar productos, líneas y proveedores en archivos CSV")),
+                &QAction::triggered, this, [this] { chooseCatalogueFolder(this); });
         connect(addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit this application")),
                 &QAction::triggered, this, [this] { close(); });
 
