@@ -12,6 +12,7 @@
 #include "storage/maintenance/backup_actions.h"
 #include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
+#include "storage/version_check.h"
 #include "store/store.h"
 
 #include <QFileInfo>
@@ -40,6 +41,14 @@ Task<bool> recoverFromInterruptedOpen(ProcedureEntry maintenance) {
     if (maintenance && !storage::crashMarker().isEmpty())
         co_await maintenance();
     co_return !maintenance::programMustEnd();
+}
+
+// A data folder without its database is new: what the version registry remembers of files by
+// those names belongs to a database that is gone, and no file of this one went missing.
+Task<> forgetVersionsOfANewDatabase() {
+    const QString database = store::splitRecordFileName(store::fileName(data::companiaFile)).databasePath;
+    if (!QFileInfo::exists(database))
+        co_await storage::forgetVersionEntries(database);
 }
 
 } // namespace
@@ -84,6 +93,7 @@ Task<bool> startUp(ProcedureEntry maintenance) {
     const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
     if (!goOn)
         co_return false;
+    co_await forgetVersionsOfANewDatabase();
     ensureExists(data::companiaFile);
     ensureExists(data::defaultFile);
     co_await probeCentralFiles();
