@@ -13,6 +13,7 @@
 #include "storage/messages.h"
 #include "storage/open_file.h"
 #include "storage/upgrade_kit.h"
+#include "storage/version_check.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -83,6 +84,14 @@ Task<bool> offerRepairOfDamagedFiles() {
     co_return true;
 }
 
+// A data folder without its database is new: what the version registry remembers of files by
+// those names belongs to a database that is gone, and no file of this one went missing.
+Task<> forgetVersionsOfANewDatabase() {
+    const QString database = store::splitRecordFileName(store::fileName(data::companiaFile)).databasePath;
+    if (!QFileInfo::exists(database))
+        co_await storage::forgetVersionEntries(database);
+}
+
 } // namespace
 
 Task<> probeCentralFiles() {
@@ -111,6 +120,7 @@ Task<bool> startUp(ProcedureEntry maintenance) {
     const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
     if (!goOn)
         co_return false;
+    co_await forgetVersionsOfANewDatabase();
     const bool usable = co_await offerRepairOfDamagedFiles();
     if (!usable)
         co_return false;

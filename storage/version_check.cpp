@@ -190,4 +190,20 @@ Task<ErrorCode> openWithRecovery(const FileDecl& file) {
     co_return code;
 }
 
+Task<> forgetVersionEntries(QString databasePath) {
+    prepareRegistry();
+    const ErrorCode opening = co_await openWithRecovery(data::versionFile);
+    if (!steps::opened(opening))
+        co_return;
+    for (const FileDecl* file : data::allFiles()) {
+        if (store::splitRecordFileName(store::fileName(*file)).databasePath != databasePath)
+            continue;
+        fillEntryKey(upperLabel(*file), checkedName(*file));
+        if (store::get(data::VersionRecord::KEYFILELABELNAME) == ErrorCode::None)
+            store::remove(data::versionFile);
+    }
+    if (opening == ErrorCode::None)
+        store::close(data::versionFile);
+}
+
 } // namespace orv::storage

@@ -54,4 +54,9 @@ Task<> versionCheck(const store::FileDecl& file, CheckMoment moment);
 // the error that stopped it.
 Task<store::ErrorCode> openWithRecovery(const store::FileDecl& file);
 
+// Removes from the registry the entries of the declared files stored in `databasePath`, kept
+// under their names (the check before a first open). For a database that is not there yet: a new
+// data folder at the path of an old one has lost no file, so those entries must not raise U3.
+Task<> forgetVersionEntries(QString databasePath);
+
 } // namespace orv::storage

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app_fixture.h"
 #include "data/compania.h"
+#include "data/cuadreve.h"
 #include "data/default.h"
 #include "data/lineas.h"
 #include "data/transa.h"
@@ -244,6 +245,26 @@ private slots:
         QVERIFY(program != 0);
         QCOMPARE(companies().size(), std::size_t(1));
         QVERIFY(closeProgram(program));
+    }
+
+    // The current folder's version registry remembers the files of the data folder that was at
+    // that path before; the new one has lost none of them.
+    void aNewDataFolderWhereAnOldOneWasStartsWithoutAMessage() {
+        AppEnvironment environment;
+        TaskId program = startProgram();
+        QVERIFY(closeProgram(program));
+        QDir data(environment.dataDirectory());
+        for (const QString& name : data.entryList(QDir::Files))
+            QVERIFY(data.remove(name));
+        program = startProgram();
+        QVERIFY(program != 0);
+        const auto boxes = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(boxes.begin(), boxes.end(),
+                             [](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->isVisible(); }));
+        QCOMPARE(forEachRecord(data::cuadreveFile), std::int64_t(0));
+        QCOMPARE(companies().size(), std::size_t(1));
+        QVERIFY(closeProgram(program));
+        QCOMPARE(halts(), 0);
     }
 
     void theCrashMarkerHandsOverToMaintenanceBeforeAnyFileIsOpened() {

@@ -2,6 +2,7 @@
 
 #include "data/files.h"
 #include "data/lineas.h"
+#include "data/proveedo.h"
 #include "data/version_registry.h"
 #include "old_layouts.h"
 #include "profile/folders.h"
@@ -53,6 +54,10 @@ Proc use(const FileDecl* file) {
     const bool counted = co_await useFile(*file);
     openAfterCheck.push_back(counted && store::isOpen(*file));
     releaseFile(*file);
+}
+
+Proc forget(QString databasePath) {
+    co_await forgetVersionEntries(std::move(databasePath));
 }
 
 Proc recover(const FileDecl* file) {
@@ -342,6 +347,27 @@ private slots:
         QCOMPARE(recordsOf(data::lineasFile), 0);
         QCOMPARE(world.raised, std::vector<RaisedMessage>{});
         QCOMPARE(registryEntries(world.currentFolder()).size(), 1u);
+    }
+
+    void forgettingADatabaseKeepsTheEntriesOfOtherDatabasesAndTheNamelessOnes() {
+        Environment world;
+        const QString otherDatabase = QDir(world.dataDirectory()).filePath(QStringLiteral("otra.db"));
+        store::setFileName(data::proveedoFile, store::recordFileName(otherDatabase, QStringLiteral("proveedo")));
+        QVERIFY(runTask([] { return check(&data::proveedoFile, CheckMoment::BeforeFirstOpen); }));
+        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::BeforeFirstOpen); }));
+        removeDatabase(world);
+        QVERIFY(runTask([] { return check(&data::lineasFile, CheckMoment::AfterFailedOpen); }));
+        removeDatabase(world);
+
+        const QString database = world.databasePath();
+        QVERIFY(runTask([database] { return forget(database); }));
+        const std::vector<RegistryEntry> entries{{"LINEAS", "", 1},
+                                                 {"PROVEEDO", upperNameOf(data::proveedoFile), 1}};
+        QCOMPARE(registryEntries(world.currentFolder()), entries);
+        // the first use of the file in the new database is silent: no U3 waits for an answer
+        QVERIFY(runTask([] { return use(&data::lineasFile); }));
+        QCOMPARE(recordsOf(data::lineasFile), 0);
+        QCOMPARE(world.raised, std::vector<RaisedMessage>{});
     }
 
     void aFileWithoutANameCannotBeChecked() {
