@@ -70,12 +70,23 @@ void makeLedger(const QString& path, int padding) {
         db.run("INSERT INTO relleno VALUES (randomblob(4000))");
 }
 
+// Halfway through, the writer says so and waits for a line on its input: a backup taken then
+// has some of the transfers and not the others, however fast either process runs.
+bool waitHalfway() {
+    std::puts("halfway");
+    std::fflush(stdout);
+    char line[8];
+    return std::fgets(line, sizeof line, stdin) != nullptr;
+}
+
 // The writing process: transfers one unit at a time, each in a transaction of its own.
 int writeTransfers(const QString& path) {
     Database db(path);
     std::puts("writing");
     std::fflush(stdout);
     for (int i = 0; i < writerTransfers; ++i) {
+        if (i == writerTransfers / 2 && !waitHalfway())
+            return 1;
         if (!db.run("BEGIN IMMEDIATE; UPDATE cuenta SET saldo = saldo - 1 WHERE id = 1;"
                     "INSERT INTO movimiento(nota) VALUES ('traspaso');"
                     "UPDATE cuenta SET saldo = saldo + 1 WHERE id = 2; COMMIT"))
@@ -117,7 +128,10 @@ private slots:
         makeLedger(database, 50);
         QProcess writer;
         writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), database});
-        QVERIFY(writer.waitForReadyRead(30000));
+        QByteArray said;
+        while (!said.contains("halfway") && writer.waitForReadyRead(30000))
+            said += writer.readAllStandardOutput();
+        QVERIFY2(said.contains("halfway"), said.constData());
         int taken = 0;
         int takenMidway = 0; // with some of the writer's transfers in and some not yet
         qint64 lastTransfers = -1;
@@ -135,7 +149,8 @@ private slots:
             QVERIFY(transfers >= lastTransfers);
             takenMidway += transfers > 0 && transfers < writerTransfers;
             lastTransfers = transfers;
-            ++taken;
+            if (taken++ == 0)
+                writer.write("go\n");
         }
         QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(writer.exitCode(), 0);
