@@ -196,7 +196,8 @@ Task<Fetched> ReportRun::fetch() {
 // (response ResponseCompleted) or not.
 Task<bool> ReportRun::printSlice() {
     for (int i = 0; i < recordsPerCycle; ++i) {
-        if (!report_.detail(*values_)) {
+        const std::size_t band = definition_.detailBand ? definition_.detailBand() : 0;
+        if (!report_.detail(*values_, band)) {
             timer_.stop();
             co_await reportFailure(report_.errorString());
             procedure_.setResponse(ResponseCancelled);

@@ -48,6 +48,9 @@ struct ReportDefinition {
     bool showNoRecords = true;
     // Binds the names the filter uses besides the file's fields; called after the file is bound.
     std::function<void(expr::Scope& scope)> bindNames;
+    // The detail band of the record in the buffer (an index of the layout's details); nothing:
+    // the first.
+    std::function<std::size_t()> detailBand;
     // The detail step's running totals, after each printed record.
     std::function<void()> addTotals;
     // Report-wide values (headings, totals) for the names that are not the file's fields; read
