@@ -43,14 +43,27 @@ QString shownText(int control) {
     return testing::control(window, control).text().trimmed();
 }
 
-void typeEntrega(const QString& amount) {
-    auto* edit = qobject_cast<QLineEdit*>(testing::control(window, pago::Entrega).widget());
-    QVERIFY(edit);
+QLineEdit* typeInto(int control, const QString& amount) {
+    auto* edit = qobject_cast<QLineEdit*>(testing::control(window, control).widget());
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, amount);
-    QTest::keyClick(edit, Qt::Key_Return);
+    return edit;
+}
+
+void typeEntrega(const QString& amount) {
+    QTest::keyClick(typeInto(pago::Entrega, amount), Qt::Key_Return);
     QVERIFY(testing::waitForEventsHandled(*ui::findWindow(window)));
+}
+
+// OK was refused: no outcome, the focus on Entrega; then the payment is cancelled.
+void expectRefusal(TaskId task) {
+    QVERIFY(testing::waitForEventsHandled(*ui::findWindow(window)));
+    QCOMPARE(outcome, -1);
+    QVERIFY(testing::control(window, pago::Entrega).hasFocus());
+    testing::click(window, pago::CancelButton);
+    QVERIFY(waitForTaskEnd(task));
+    QCOMPARE(outcome, PaymentCancelled);
 }
 
 } // namespace
@@ -77,6 +90,7 @@ private slots:
         QCOMPARE(shownText(pago::Neto), neto);
         QCOMPARE(shownText(pago::Entrega), QStringLiteral("0,00"));
         QCOMPARE(shownText(pago::Vuelto), vuelto);
+        snapshot(window, QStringLiteral("formadepago"));
         QCOMPARE(testing::control(window, pago::Entrega).statusText(),
                  QStringLiteral("Introduzca Monto Recibido por la Venta"));
         QCOMPARE(testing::control(window, pago::Entrega).tip(), QStringLiteral("Introduzca Monto Entregado por el Cliente"));
@@ -115,12 +129,7 @@ private slots:
             QCOMPARE(response, ResponseCancelled);
             return;
         }
-        QVERIFY(testing::waitForEventsHandled(*ui::findWindow(window)));
-        QVERIFY(testing::control(window, pago::Entrega).hasFocus());
-        QCOMPARE(outcome, -1);
-        testing::click(window, pago::CancelButton);
-        QVERIFY(waitForTaskEnd(task));
-        QCOMPARE(outcome, PaymentCancelled);
+        expectRefusal(task);
     }
 
     // A short amount is refused as soon as it is entered: the focus stays on Entrega.
@@ -140,16 +149,9 @@ private slots:
         const TaskId task = openPayment("5");
         typeEntrega("10");
         QCOMPARE(shownText(pago::Vuelto), QStringLiteral("5,00"));
-        auto* edit = qobject_cast<QLineEdit*>(testing::control(window, pago::Vuelto).widget());
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, "-1");
+        typeInto(pago::Vuelto, "-1");
         testing::click(window, pago::OkButton);
-        QVERIFY(testing::waitForEventsHandled(*ui::findWindow(window)));
-        QCOMPARE(outcome, -1);
-        QVERIFY(testing::control(window, pago::Entrega).hasFocus());
-        testing::click(window, pago::CancelButton);
-        QVERIFY(waitForTaskEnd(task));
+        expectRefusal(task);
     }
 
     // Closing the window by its frame is a cancelled payment.

@@ -302,6 +302,7 @@ private slots:
         enter(lineForm, line::Codigo, "d4");
         QCOMPARE(text(lineForm, line::Descripcion), QStringLiteral("CAFE"));
         QCOMPARE(text(lineForm, line::Pvp), QStringLiteral("33,33"));
+        snapshot(lineForm, QStringLiteral("renglonesvta"));
         testing::click(lineForm, line::OkButton);
         QVERIFY(testing::waitForWindowClosed(lineForm));
         QCOMPARE(storedLines(), (std::vector<StoredLine>{{"D4", 1, "33.33", "33.33", "0.00", "33.33"}}));
@@ -382,6 +383,7 @@ private slots:
         const ui::ListControl& list = testing::control(productList, selection::List).window().list(selection::List);
         QTRY_COMPARE(list.cell(list.choice(), 1).trimmed(), highlighted);
         QCOMPARE(text(productList, selection::Codigo), typed);
+        snapshot(productList, QStringLiteral("seleccionainvvta-") + typed);
         QVERIFY(testing::control(productList, selection::DeleteButton).hidden());
         testing::click(productList, selection::SelectButton);
         if (!inStock) {
