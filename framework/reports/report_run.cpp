@@ -147,7 +147,11 @@ Task<> ReportRun::generate() {
 // Positions the view, sets its filter and reads the first record; false when there is none or
 // the report cannot begin.
 Task<bool> ReportRun::openView() {
-    if (store::setToStart(*definition_.key) != store::ErrorCode::None)
+    if (definition_.startValue)
+        definition_.startValue();
+    const store::ErrorCode positioned =
+        definition_.startValue ? store::setToValue(*definition_.key) : store::setToStart(*definition_.key);
+    if (positioned != store::ErrorCode::None)
         co_await StandardMessage(36);
     if (!definition_.filter.isEmpty()) {
         filter_ = expr::Expression::parse(definition_.filter, procedure_.scope());

@@ -41,6 +41,9 @@ struct ReportDefinition {
     QString procedure;
     const store::FileDecl* file = nullptr;
     const store::KeyDecl* key = nullptr;
+    // Puts the key's values into the file's record buffer: the view starts at the first record
+    // not below them (the lines of one sale among every sale's). Nothing: at the key's start.
+    std::function<void()> startValue;
     // The view's filter (names of the procedure's scope); empty: every record.
     QString filter;
     report::Layout layout;

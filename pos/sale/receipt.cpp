@@ -131,6 +131,7 @@ reports::ReportDefinition receiptDefinition(const ReceiptValues& values) {
     return {.procedure = comprobanteVentaName,
             .file = &data::detvenFile,
             .key = &data::DetvenRecord::OPERKEY,
+            .startValue = [] { data::DVT.OPERACION = VTA.OPERACION; },
             .filter = QStringLiteral("dvt:OPERACION = vta:OPERACION"),
             .layout = receiptLayout(),
             .preview = reports::PreviewPath::Standard,

@@ -93,11 +93,12 @@ private slots:
     }
 
     // One row for a single unit, two rows (quantity, "x", price, amount) for 3 and for -1; the
-    // lines of another sale are left out; the totals and the closing lines at the end.
+    // lines of the sales before and after are left out; the totals and the closing lines at the end.
     void printedToPdf() {
         storeLines({{Operation, "ARROZ BLANCO", 1, "2.00"},
                     {Operation, "CAFE MOLIDO", 3, "5.50"},
                     {7, "OTRA VENTA", 1, "9.99"},
+                    {Operation + 1, "VENTA SIGUIENTE", 1, "9.99"},
                     {Operation, "AZUCAR", -1, "0.00"}});
         startTask(pos::comprobanteVentaName, &printSale);
         ui::Window* preview = uitest::waitForWindow(reports::reportPreviewName, 20000);
@@ -118,6 +119,7 @@ private slots:
         QVERIFY2(first > 5, qPrintable(rows.join('\n')));
         QCOMPARE(rows.mid(first + 1, 4), (QStringList{"CAFE MOLIDO", "3 x 5,50 16,50", "AZUCAR", "-1 x 0,00 0,00"}));
         QCOMPARE(at(QStringLiteral("OTRA VENTA 9,9900")), -1);
+        QCOMPARE(at(QStringLiteral("VENTA SIGUIENTE 9,9900")), -1);
         QVERIFY(at(QStringLiteral("SubTotal Venta: 18,50")) > first);
         QVERIFY(at(QStringLiteral("Descuento: 1,00")) > first);
         QVERIFY(at(QStringLiteral("Impuesto: 0,00")) > first);
