@@ -16,8 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -90,23 +88,8 @@ long readRaw(const QString& database, const store::KeyValue& key) {
     return rows;
 }
 
-// Runs the event loop as the program does until `condition` holds; false after the wait limit.
 bool runUntil(const std::function<bool()>& condition) {
-    QEventLoop loop;
-    QTimer check;
-    QElapsedTimer waited;
-    waited.start();
-    bool met = condition();
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        met = condition();
-        if (met || waited.elapsed() > waitLimitMs)
-            loop.quit();
-    });
-    if (!met) {
-        check.start(1);
-        loop.exec();
-    }
-    return met;
+    return framework::testing::runEventLoopUntil(condition, waitLimitMs);
 }
 
 Proc printSale() {
