@@ -147,7 +147,11 @@ Task<> ReportRun::generate() {
 // Positions the view, sets its filter and reads the first record; false when there is none or
 // the report cannot begin.
 Task<bool> ReportRun::openView() {
-    if (store::setToStart(*definition_.key) != store::ErrorCode::None)
+    if (definition_.startValue)
+        definition_.startValue();
+    const store::ErrorCode positioned =
+        definition_.startValue ? store::setToValue(*definition_.key) : store::setToStart(*definition_.key);
+    if (positioned != store::ErrorCode::None)
         co_await StandardMessage(36);
     if (!definition_.filter.isEmpty()) {
         filter_ = expr::Expression::parse(definition_.filter, procedure_.scope());
@@ -196,7 +200,8 @@ Task<Fetched> ReportRun::fetch() {
 // (response ResponseCompleted) or not.
 Task<bool> ReportRun::printSlice() {
     for (int i = 0; i < recordsPerCycle; ++i) {
-        if (!report_.detail(*values_)) {
+        const std::size_t band = definition_.detailBand ? definition_.detailBand() : 0;
+        if (!report_.detail(*values_, band)) {
             timer_.stop();
             co_await reportFailure(report_.errorString());
             procedure_.setResponse(ResponseCancelled);

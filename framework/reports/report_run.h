@@ -41,6 +41,9 @@ struct ReportDefinition {
     QString procedure;
     const store::FileDecl* file = nullptr;
     const store::KeyDecl* key = nullptr;
+    // Puts the key's values into the file's record buffer: the view starts at the first record
+    // not below them (the lines of one sale among every sale's). Nothing: at the key's start.
+    std::function<void()> startValue;
     // The view's filter (names of the procedure's scope); empty: every record.
     QString filter;
     report::Layout layout;
@@ -48,6 +51,9 @@ struct ReportDefinition {
     bool showNoRecords = true;
     // Binds the names the filter uses besides the file's fields; called after the file is bound.
     std::function<void(expr::Scope& scope)> bindNames;
+    // The detail band of the record in the buffer (an index of the layout's details); nothing:
+    // the first.
+    std::function<std::size_t()> detailBand;
     // The detail step's running totals, after each printed record.
     std::function<void()> addTotals;
     // Report-wide values (headings, totals) for the names that are not the file's fields; read

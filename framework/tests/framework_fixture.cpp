@@ -6,8 +6,11 @@
 #include "ui/frame.h"
 #include "ui/testing/ui_testing.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -44,6 +47,24 @@ AnsweredBox answerMessage(int answer, const QString& caption) {
                       .shown = true};
     ui::testing::answerMessage(box, answer);
     return shown;
+}
+
+bool runEventLoopUntil(const std::function<bool()>& condition, int limitMs) {
+    QEventLoop loop;
+    QTimer check;
+    QElapsedTimer waited;
+    waited.start();
+    bool met = condition();
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        met = condition();
+        if (met || waited.elapsed() > limitMs)
+            loop.quit();
+    });
+    if (!met) {
+        check.start(1);
+        loop.exec();
+    }
+    return met;
 }
 
 } // namespace orv::framework::testing

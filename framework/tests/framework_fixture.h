@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -39,5 +40,9 @@ struct AnsweredBox {
     bool shown = false;
 };
 AnsweredBox answerMessage(int answer, const QString& caption = {});
+
+// Runs the event loop as the program does (QTest's waits sleep 10 ms between turns, which would
+// hold back a report's timer) until `condition` holds; false after `limitMs`. For benchmarks.
+bool runEventLoopUntil(const std::function<bool()>& condition, int limitMs);
 
 } // namespace orv::framework::testing

@@ -17,9 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -107,24 +105,8 @@ long readRaw(const QString& database) {
     return rows;
 }
 
-// Runs the event loop as the program does (QTest's waits sleep 10 ms between turns, which would
-// hold back the report's timer) until `condition` holds; false after the wait limit.
 bool runUntil(const std::function<bool()>& condition) {
-    QEventLoop loop;
-    QTimer check;
-    QElapsedTimer waited;
-    waited.start();
-    bool met = condition();
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        met = condition();
-        if (met || waited.elapsed() > waitLimitMs)
-            loop.quit();
-    });
-    if (!met) {
-        check.start(1);
-        loop.exec();
-    }
-    return met;
+    return framework::testing::runEventLoopUntil(condition, waitLimitMs);
 }
 
 // Waits until the preview shows `status` and its page area has been drawn.
