@@ -44,7 +44,13 @@ constexpr int invoiceDate = 82000;
 // A taxed product on a line with a margin of 25, an exempt one on a line without margin.
 const Product taxed{.codigo = "A1", .descripcion = "AZUCAR REFINADA", .linea = "VIVERES"};
 const Product exempt{.codigo = "B2", .descripcion = "CAFE MOLIDO", .linea = "CAFE"};
-const Product other{.codigo = "C3", .descripcion = "HARINA PAN", .linea = "VIVERES", .existencia = 4, .pvp = "9.50"};
+// Another supplier's product: its form reads that supplier when it is confirmed.
+const Product other{.codigo = "C3",
+                    .descripcion = "HARINA PAN",
+                    .linea = "VIVERES",
+                    .proveedor = "P2",
+                    .existencia = 4,
+                    .pvp = "9.50"};
 
 struct Item {
     QString codigo;
@@ -219,6 +225,7 @@ private slots:
         createLines({{.linea = "VIVERES", .descripcion = "Viveres", .margen = "25.00"},
                      {.linea = "CAFE", .descripcion = "Cafe", .margen = "0.00"}});
         createItems({});
+        createSuppliers({{.codigo = "P2", .nombre = "OTRO PROVEEDOR"}});
     }
     void cleanup() {
         store::clearFaults();
@@ -446,6 +453,33 @@ private slots:
         testing::click(lineForm, CancelButton);
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(call.supplierAfter, supplierName);
+    }
+
+    // The product form confirmed from the list reads the product's own supplier; the line still
+    // takes the receiving form's, and that one is back in its buffer afterwards.
+    void productFormKeepsTheInvoiceSupplier() {
+        LineCall call;
+        const TaskId task = openLineForm(call);
+        QVERIFY(testing::waitForWindow(lineForm));
+        type(lineForm, Producto, "HAR");
+        leave();
+        QVERIFY(testing::waitForWindow(selection));
+        QTRY_COMPARE(testing::control(selection, seleccInvFac::List).choice(), 3);
+        testing::click(selection, seleccInvFac::ChangeButton);
+        QVERIFY(testing::waitForWindow(QStringLiteral("Updateinventar")));
+        testing::click(QStringLiteral("Updateinventar"), updateinventar::OkButton);
+        QVERIFY(testing::waitForWindowClosed(QStringLiteral("Updateinventar")));
+        testing::click(selection, seleccInvFac::SelectButton);
+        QVERIFY(testing::waitForWindowClosed(selection));
+        QTRY_COMPARE(text(lineForm, Descripcion), QStringLiteral("HARINA PAN"));
+        enter(Cantidad, "1");
+        testing::click(lineForm, OkButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(call.supplierAfter, supplierName);
+        const std::vector<Item> lines = storedLines();
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines[0].proveedor, supplierCode);
+        QCOMPARE(lines[0].pronombre, supplierName.left(30));
     }
 
     // Leaving the list without a choice copies nothing and puts the focus back on the product; OK
