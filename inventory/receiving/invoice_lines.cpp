@@ -156,11 +156,14 @@ Task<bool> lookUpProduct(form::RecordForm& form) {
     co_return true;
 }
 
-void applyPriceRule() {
-    if (const std::optional<PriceAndMargin> priced = priceFromMargin(FFD.CTO.value(), FFD.MARGEN.value())) {
-        FFD.PVP = priced->price;
-        FFD.MARGEN = priced->margin;
-    }
+// False when the margin gives no price (100 or more).
+bool applyPriceRule() {
+    const std::optional<PriceAndMargin> priced = priceFromMargin(FFD.CTO.value(), FFD.MARGEN.value());
+    if (!priced)
+        return false;
+    FFD.PVP = priced->price;
+    FFD.MARGEN = priced->margin;
+    return true;
 }
 
 void totalCostAccepted() {
@@ -170,9 +173,9 @@ void totalCostAccepted() {
         applyPriceRule();
 }
 
-void marginAccepted() {
-    if (!FFD.TOTCTO.value().isZero())
-        applyPriceRule();
+// False for a margin no price gives beside a total cost.
+bool marginAccepted() {
+    return FFD.TOTCTO.value().isZero() || applyPriceRule();
 }
 
 // Without a total cost, the cost follows from the price and the margin; the margin then follows
@@ -216,14 +219,12 @@ public:
             const bool found = co_await lookUpProduct(form);
             if (!found)
                 co_return false;
-        } else if (control == Cantidad && FFD.CANTIDAD == 0) {
+        } else if ((control == Cantidad && FFD.CANTIDAD == 0) || (control == Margen && !marginAccepted())) {
             ui::beep();
-            focusOn(form, Cantidad);
+            focusOn(form, control);
             co_return false;
         } else if (control == TotalCost) {
             totalCostAccepted();
-        } else if (control == Margen) {
-            marginAccepted();
         } else if (control == Pvp) {
             priceAccepted();
         }

@@ -343,25 +343,45 @@ private slots:
         QCOMPARE(storedLines(), std::vector<Item>{saved});
     }
 
-    // A quantity of 0 stops the OK pass on its field; nothing is saved until one is typed.
-    void quantityZeroIsRefused() {
+    // A quantity of 0, and a margin of 100 or more beside a total cost (no price gives it), beep and
+    // stop the OK pass on their field; nothing is saved until the value is corrected.
+    void refusedEntryStopsTheConfirmation_data() {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<int>("corrected");
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("quantity 0") << Cantidad << "0" << "20" << Cantidad << "5" << "13.00";
+        QTest::newRow("margin 100") << Margen << "5" << "100" << Margen << "20" << "13.00";
+        QTest::newRow("margin above 100") << Margen << "5" << "150" << Margen << "20" << "13.00";
+    }
+    void refusedEntryStopsTheConfirmation() {
+        QFETCH(int, refused);
+        QFETCH(QString, quantity);
+        QFETCH(QString, margin);
+        QFETCH(int, corrected);
+        QFETCH(QString, correction);
+        QFETCH(QString, price);
         LineCall call;
         const TaskId task = openLineForm(call);
         ui::Window* window = testing::waitForWindow(lineForm);
         QVERIFY(window);
-        enter(Producto, "A1");
-        enter(Cantidad, "0");
+        enter(Producto, "B2");
+        enter(Cantidad, quantity);
         enter(TotalCost, "50");
+        enter(Margen, margin);
         testing::click(lineForm, OkButton);
-        QTRY_VERIFY(testing::control(lineForm, Cantidad).hasFocus());
+        QTRY_VERIFY(testing::control(lineForm, refused).hasFocus());
         QVERIFY(testing::waitForEventsHandled(*window));
         QVERIFY(storedLines().empty());
         QVERIFY(ui::findWindow(lineForm));
-        enter(Cantidad, "5");
+        enter(corrected, correction);
         testing::click(lineForm, OkButton);
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(storedLines().size(), std::size_t(1));
         QCOMPARE(storedLines()[0].cto, QStringLiteral("10.00"));
+        QCOMPARE(storedLines()[0].pvp, price);
     }
 
     // A delete asks nothing; a refused one says so (17), offers to try again (18), and Yes does.
