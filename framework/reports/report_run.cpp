@@ -71,6 +71,8 @@ private:
 
     Task<> generate();
     Task<bool> openView();
+    store::ErrorCode positionView();
+    bool pastRange() const;
     Task<Fetched> fetch();
     Task<bool> printSlice();
     void closeProgressWindow();
@@ -147,7 +149,7 @@ Task<> ReportRun::generate() {
 // Positions the view, sets its filter and reads the first record; false when there is none or
 // the report cannot begin.
 Task<bool> ReportRun::openView() {
-    if (store::setToStart(*definition_.key) != store::ErrorCode::None)
+    if (positionView() != store::ErrorCode::None)
         co_await StandardMessage(36);
     if (!definition_.filter.isEmpty()) {
         filter_ = expr::Expression::parse(definition_.filter, procedure_.scope());
@@ -167,12 +169,24 @@ Task<bool> ReportRun::openView() {
     co_return true;
 }
 
+store::ErrorCode ReportRun::positionView() {
+    if (!definition_.range)
+        return store::setToStart(*definition_.key);
+    store::clear(file());
+    definition_.range->start();
+    return store::setToValue(*definition_.key);
+}
+
+bool ReportRun::pastRange() const {
+    return definition_.range && !definition_.range->contains();
+}
+
 // The next record of the view into the record buffer. At the end, and after a failed read
 // (message 35), the response is ResponseCancelled.
 Task<Fetched> ReportRun::fetch() {
     for (;;) {
         const store::ErrorCode read = store::next(file());
-        if (read == store::ErrorCode::RecordNotAvailable) {
+        if (read == store::ErrorCode::RecordNotAvailable || (read == store::ErrorCode::None && pastRange())) {
             procedure_.setResponse(ResponseCancelled);
             co_return Fetched::End;
         }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace orv::reports {
 
@@ -35,12 +36,21 @@ enum class PreviewPath {
     Marking,  // " Report Preview" with marks, then the print options
 };
 
+// A range of the view's key: `start` puts the range's value into the key's fields of the cleared
+// record buffer, and the view begins at the first key not below it; reading ends at the first
+// record `contains` refuses. Only that range is read.
+struct KeyRange {
+    std::function<void()> start;
+    std::function<bool()> contains;
+};
+
 // What a report states: its view, its layout, its running totals and its preview.
 struct ReportDefinition {
     // The procedure's name: its progress window's placement section and the tests' handle.
     QString procedure;
     const store::FileDecl* file = nullptr;
     const store::KeyDecl* key = nullptr;
+    std::optional<KeyRange> range; // nothing: the whole key
     // The view's filter (names of the procedure's scope); empty: every record.
     QString filter;
     report::Layout layout;
