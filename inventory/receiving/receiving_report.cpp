@@ -4,9 +4,11 @@
 #include "data/facturas.h"
 #include "data/proveedo.h"
 #include "framework/reports/company_heading.h"
+#include "framework/procedure.h"
 #include "framework/reports/report_run.h"
 #include "storage/open_file.h"
 #include "store/store.h"
+#include "ui/window.h"
 
 namespace orv::inventory {
 namespace {
@@ -149,6 +151,35 @@ reports::ReportDefinition receivingDefinition(const ReceivingValues& values) {
 QString& reportInvoiceNumber() {
     static QString number;
     return number;
+}
+
+QString& receiverName() {
+    static QString name;
+    return name;
+}
+
+Proc recibido() {
+    using namespace recibidoControls;
+    ui::ControlLayout ok = {.number = OkButton, .kind = ui::ControlKind::Button, .at = {58, 26, 40, 14}, .text = " OK"};
+    ok.isDefault = true;
+    const ui::WindowLayout layout{
+        .caption = "Recepción de Factura",
+        .size = {156, 46},
+        .resizable = false,
+        .controls = {{.number = Prompt, .kind = ui::ControlKind::Prompt, .at = {6, 9, 50, 10}, .text = "Recibido por:"},
+                     {.number = Name, .kind = ui::ControlKind::Entry, .at = {58, 8, 90, 11}, .picture = "@s20"},
+                     ok}};
+    Procedure procedure(recibidoName, layout);
+    procedure.window().control(Name).setText(receiverName());
+    co_await procedure.enter();
+    for (;;) {
+        const ui::Event event = co_await procedure.nextEvent();
+        if (event.is(ui::EventKind::CloseDown))
+            break;
+        if (event.is(ui::EventKind::Accepted, OkButton))
+            procedure.close();
+    }
+    receiverName() = procedure.window().control(Name).text().left(20);
 }
 
 report::Layout receivingReportLayout() {

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -150,6 +151,37 @@ private slots:
         QVERIFY(testing::waitForAllTasksEnded());
         QVERIFY(!ui::findWindow(reports::markingPreviewName));
         QVERIFY(QDir(pdfFolder->path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    }
+
+    // The window starts with the last name of the run; what its entry holds when it closes, by
+    // " OK" or by its close box, is the new one.
+    void receiverNameIsAskedAgain_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("OK") << false;
+        QTest::newRow("close box") << true;
+    }
+    void receiverNameIsAskedAgain() {
+        QFETCH(bool, closeBox);
+        receiverName() = QStringLiteral("ANA");
+        startProcedure(recibidoName, &recibido);
+        ui::Window* window = testing::waitForWindow(recibidoName);
+        QVERIFY(window);
+        QCOMPARE(window->caption(), QStringLiteral("Recepción de Factura"));
+        QCOMPARE(window->control(recibidoControls::Prompt).text(), QStringLiteral("Recibido por:"));
+        QCOMPARE(window->control(recibidoControls::OkButton).text(), QStringLiteral(" OK"));
+        QCOMPARE(window->control(recibidoControls::Name).text().trimmed(), QStringLiteral("ANA"));
+        snapshot(recibidoName, "recibido");
+        auto* edit = qobject_cast<QLineEdit*>(window->control(recibidoControls::Name).widget());
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("JOSEFINA PEREZ DE LA TORRE"));
+        if (closeBox)
+            window->frameWidget()->close();
+        else
+            testing::click(recibidoName, recibidoControls::OkButton);
+        QVERIFY(testing::waitForAllTasksEnded());
+        QCOMPARE(receiverName().trimmed(), QStringLiteral("JOSEFINA PEREZ DE LA"));
     }
 
 private:
