@@ -100,7 +100,9 @@ Task<> ReportRun::run() {
     if (definition_.bindNames)
         definition_.bindNames(procedure_.scope());
     values_ = std::make_unique<BoundValues>(procedure_.scope(), &made_);
-    toProcess_ = std::max<std::int64_t>(0, store::records(file()));
+    // Counting a whole file to show the progress of a small range of it would cost more than the
+    // range itself: a ranged report shows no percentage.
+    toProcess_ = definition_.range ? 0 : std::max<std::int64_t>(0, store::records(file()));
     procedure_.openWindow();
     store::sendOption(file(), QStringLiteral("QUICKSCAN=on"));
     co_await generate();

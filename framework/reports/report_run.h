@@ -38,7 +38,8 @@ enum class PreviewPath {
 
 // A range of the view's key: `start` puts the range's value into the key's fields of the cleared
 // record buffer, and the view begins at the first key not below it; reading ends at the first
-// record `contains` refuses. Only that range is read.
+// record `contains` refuses. Only that range is read; its progress shows no percentage (the file
+// is not counted).
 struct KeyRange {
     std::function<void()> start;
     std::function<bool()> contains;
