@@ -71,6 +71,8 @@ private:
 
     Task<> generate();
     Task<bool> openView();
+    store::ErrorCode positionView();
+    bool pastRange() const;
     Task<Fetched> fetch();
     Task<bool> printSlice();
     void closeProgressWindow();
@@ -98,7 +100,9 @@ Task<> ReportRun::run() {
     if (definition_.bindNames)
         definition_.bindNames(procedure_.scope());
     values_ = std::make_unique<BoundValues>(procedure_.scope(), &made_);
-    toProcess_ = std::max<std::int64_t>(0, store::records(file()));
+    // Counting a whole file to show the progress of a small range of it would cost more than the
+    // range itself: a ranged report shows no percentage.
+    toProcess_ = definition_.range ? 0 : std::max<std::int64_t>(0, store::records(file()));
     procedure_.openWindow();
     store::sendOption(file(), QStringLiteral("QUICKSCAN=on"));
     co_await generate();
@@ -147,11 +151,7 @@ Task<> ReportRun::generate() {
 // Positions the view, sets its filter and reads the first record; false when there is none or
 // the report cannot begin.
 Task<bool> ReportRun::openView() {
-    if (definition_.startValue)
-        definition_.startValue();
-    const store::ErrorCode positioned =
-        definition_.startValue ? store::setToValue(*definition_.key) : store::setToStart(*definition_.key);
-    if (positioned != store::ErrorCode::None)
+    if (positionView() != store::ErrorCode::None)
         co_await StandardMessage(36);
     if (!definition_.filter.isEmpty()) {
         filter_ = expr::Expression::parse(definition_.filter, procedure_.scope());
@@ -171,12 +171,24 @@ Task<bool> ReportRun::openView() {
     co_return true;
 }
 
+store::ErrorCode ReportRun::positionView() {
+    if (!definition_.range)
+        return store::setToStart(*definition_.key);
+    store::clear(file());
+    definition_.range->start();
+    return store::setToValue(*definition_.key);
+}
+
+bool ReportRun::pastRange() const {
+    return definition_.range && !definition_.range->contains();
+}
+
 // The next record of the view into the record buffer. At the end, and after a failed read
 // (message 35), the response is ResponseCancelled.
 Task<Fetched> ReportRun::fetch() {
     for (;;) {
         const store::ErrorCode read = store::next(file());
-        if (read == store::ErrorCode::RecordNotAvailable) {
+        if (read == store::ErrorCode::RecordNotAvailable || (read == store::ErrorCode::None && pastRange())) {
             procedure_.setResponse(ResponseCancelled);
             co_return Fetched::End;
         }

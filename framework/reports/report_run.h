@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace orv::reports {
 
@@ -35,15 +36,22 @@ enum class PreviewPath {
     Marking,  // " Report Preview" with marks, then the print options
 };
 
+// A range of the view's key: `start` puts the range's value into the key's fields of the cleared
+// record buffer, and the view begins at the first key not below it; reading ends at the first
+// record `contains` refuses. Only that range is read; its progress shows no percentage (the file
+// is not counted).
+struct KeyRange {
+    std::function<void()> start;
+    std::function<bool()> contains;
+};
+
 // What a report states: its view, its layout, its running totals and its preview.
 struct ReportDefinition {
     // The procedure's name: its progress window's placement section and the tests' handle.
     QString procedure;
     const store::FileDecl* file = nullptr;
     const store::KeyDecl* key = nullptr;
-    // Puts the key's values into the file's record buffer: the view starts at the first record
-    // not below them (the lines of one sale among every sale's). Nothing: at the key's start.
-    std::function<void()> startValue;
+    std::optional<KeyRange> range; // nothing: the whole key
     // The view's filter (names of the procedure's scope); empty: every record.
     QString filter;
     report::Layout layout;
