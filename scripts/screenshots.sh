@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's pictures in docs/images: the program on a fresh data folder under Xvfb (the
-# main menu, the suppliers list with a supplier typed in through its form), and the stock report
-# as its test prints it (the marking preview and the first page of the PDF).
+# Makes the README's pictures in docs/images: the program on a fresh data folder under Xvfb: the
+# main menu, the suppliers list with suppliers typed in through its form, the product list with a
+# catalogue read by `quelta --import`, and that catalogue's stock report (its preview, and the
+# first page of the PDF it prints).
 #   scripts/screenshots.sh [BUILD_DIR] [DISPLAY]
 # Needs a built build folder, Xvfb, openbox, xdotool, ImageMagick and poppler-utils.
 set -euo pipefail
@@ -16,20 +17,18 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$images" "$work/config" "$work/data" "$work/report"
+mkdir -p "$images" "$work/config/orvanel" "$work/data" "$work/pdf"
 
 window_id() {
   xdotool search --sync --onlyvisible --name "^$1\$" | tail -1
 }
 
-# A picture of the screen, cut to the window named, in few colours so that the file stays small.
+# A picture of the screen, cut to the program's frame, in few colours so that the file stays small.
 shoot() {
-  local name=$1 window=$2
-  local id geometry
-  id=$(window_id "$window")
-  geometry=$(xwininfo -id "$id" -frame | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
+  local geometry
+  geometry=$(xwininfo -id "$frame" -frame | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
   sleep 1 # let the window finish painting
-  import -window root -crop "$geometry" +repage -colors 64 "PNG8:$images/$name.png"
+  import -window root -crop "$geometry" +repage -colors 64 "PNG8:$images/$1.png"
 }
 
 # The windows of the program are children of its frame, not windows of their own on the screen:
@@ -39,15 +38,82 @@ click() {
   sleep 1
 }
 
-# Opens the supplier form with "Incorporar", types the fields in the form's order, confirms with OK.
+# Opens the supplier form with "Incorporar" (Alt+I), types the fields in the form's order, confirms
+# with "OK" (Alt+O).
 add_supplier() {
-  click 475 642
+  xdotool key alt+i
+  sleep 1
   local field
   for field in "$1" "$2" "$3" "" "$4" "$5"; do
     [ -n "$field" ] && xdotool type --delay 20 "$field"
     xdotool key Tab
   done
-  click 163 619
+  xdotool key alt+o
+  sleep 1
+}
+
+# A grocery's catalogue as the shop's spreadsheet would give it: lineas.csv and productos.csv in
+# folder $1. Prices follow from the cost and the line's margin, stock values from the stock.
+write_catalogue() {
+  cat >"$1/lineas.csv" <<'EOF'
+LINEA;DESCRIPCION;MARGEN;IGV
+VIVERES;Víveres;20;16
+BEBIDAS;Bebidas;25;16
+LACTEOS;Lácteos y Charcutería;22;16
+LIMPIEZA;Limpieza del Hogar;30;16
+HIGIENE;Higiene Personal;30;16
+EOF
+  awk -F'|' -v OFS=';' '
+    BEGIN {
+      split("VIVERES 20 BEBIDAS 25 LACTEOS 22 LIMPIEZA 30 HIGIENE 30", m, " ")
+      for (i = 1; i < 10; i += 2) margin[m[i]] = m[i + 1]
+      supplier["P001"] = "Distribuidora El Sol"; supplier["P002"] = "Alimentos La Cosecha"
+      supplier["P003"] = "Limpieza Total"
+      print "CODIGO", "DESCRIPCION", "LINEA", "UNINOMBRE", "UBICACION", "EXISTENCIA", "CTO", "MARGEN",
+            "IGV", "PVP", "PVPIG1", "BSCTO", "BSPVP", "PROVEEDOR", "NOMBRE"
+    }
+    {
+      pvp = sprintf("%.2f", $7 * (1 + margin[$3] / 100))
+      print $1, $2, $3, $4, $5, $6, $7, margin[$3], 16, pvp, sprintf("%.2f", pvp * 1.16),
+            sprintf("%.2f", $6 * $7), sprintf("%.2f", $6 * pvp), $8, supplier[$8]
+    }' >"$1/productos.csv" <<'EOF'
+7591001|Harina de maíz precocida 1 kg|VIVERES|PAQ|A-01|120|38.50|P002
+7591002|Arroz blanco tipo I 1 kg|VIVERES|PAQ|A-01|96|42.00|P002
+7591003|Pasta larga 1 kg|VIVERES|PAQ|A-02|80|35.20|P002
+7591004|Pasta corta 500 g|VIVERES|PAQ|A-02|64|19.80|P002
+7591005|Azúcar refinada 1 kg|VIVERES|PAQ|A-03|72|40.10|P001
+7591006|Aceite vegetal 1 l|VIVERES|BOT|A-03|48|88.60|P001
+7591007|Caraotas negras 500 g|VIVERES|PAQ|A-04|60|31.40|P002
+7591008|Café molido 500 g|VIVERES|PAQ|A-04|36|145.00|P001
+7591009|Atún en aceite 170 g|VIVERES|LAT|A-05|90|52.30|P001
+7591010|Sardinas en tomate 170 g|VIVERES|LAT|A-05|110|24.90|P001
+7591011|Salsa de tomate 397 g|VIVERES|FRA|A-06|40|33.75|P001
+7591012|Mayonesa 445 g|VIVERES|FRA|A-06|30|61.20|P001
+7591013|Sal refinada 1 kg|VIVERES|PAQ|A-07|50|12.40|P002
+7591014|Avena en hojuelas 400 g|VIVERES|PAQ|A-07|25|38.90|P002
+7592001|Agua mineral 1,5 l|BEBIDAS|BOT|B-01|144|18.50|P001
+7592002|Refresco de cola 2 l|BEBIDAS|BOT|B-01|60|44.00|P001
+7592003|Jugo de naranja 1 l|BEBIDAS|CAR|B-02|36|39.60|P002
+7592004|Malta 355 ml|BEBIDAS|BOT|B-02|96|16.80|P001
+7592005|Té frío de durazno 500 ml|BEBIDAS|BOT|B-03|48|21.30|P001
+7593001|Leche en polvo 400 g|LACTEOS|LAT|C-01|42|165.40|P002
+7593002|Leche líquida 1 l|LACTEOS|CAR|C-01|60|49.90|P002
+7593003|Queso blanco duro 1 kg|LACTEOS|KG|C-02|18|210.00|P002
+7593004|Jamón de pierna 1 kg|LACTEOS|KG|C-02|12|320.50|P002
+7593005|Margarina 500 g|LACTEOS|POT|C-03|40|54.80|P002
+7593006|Mantequilla 250 g|LACTEOS|PAQ|C-03|20|72.60|P002
+7594001|Jabón en polvo 1 kg|LIMPIEZA|PAQ|D-01|45|78.90|P003
+7594002|Lavaplatos en crema 500 g|LIMPIEZA|POT|D-01|38|41.20|P003
+7594003|Cloro 1 l|LIMPIEZA|BOT|D-02|55|22.60|P003
+7594004|Desinfectante lavanda 1 l|LIMPIEZA|BOT|D-02|40|35.40|P003
+7594005|Suavizante de ropa 1 l|LIMPIEZA|BOT|D-03|24|58.30|P003
+7594006|Esponja doble uso|LIMPIEZA|UND|D-03|70|9.80|P003
+7595001|Papel higiénico 4 rollos|HIGIENE|PAQ|E-01|80|46.70|P003
+7595002|Jabón de tocador 3 unid.|HIGIENE|PAQ|E-01|50|39.90|P003
+7595003|Crema dental 100 ml|HIGIENE|UND|E-02|60|34.50|P003
+7595004|Champú 400 ml|HIGIENE|BOT|E-02|30|67.80|P003
+7595005|Desodorante en barra|HIGIENE|UND|E-03|35|52.40|P003
+EOF
 }
 
 export DISPLAY=$display
@@ -56,11 +122,15 @@ pids+=($!)
 sleep 1
 openbox &
 pids+=($!)
-ORVANEL_CONFIG_DIR="$work/config" XDG_DATA_HOME="$work/data" "$build/app/quelta" &
+# Everything the program writes (File.upg in the current folder, settings, data) stays in $work.
+cd "$work"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+printf '[Orvanel]\nCarpetaPDF=%s\n' "$work/pdf" >"$work/config/orvanel/win.ini"
+"$build/app/quelta" &
 pids+=($!)
 frame=$(window_id "Orvanel Punto de Venta")
 sleep 3 # the start-up's own windows come and go
-shoot main-menu "Orvanel Punto de Venta"
+shoot main-menu
 
 click 297 218 # "Proveedores"
 for supplier in "P001|Distribuidora El Sol|Av. Bolivar 12|Valencia|0241-5551234" \
@@ -69,12 +139,24 @@ for supplier in "P001|Distribuidora El Sol|Av. Bolivar 12|Valencia|0241-5551234"
   IFS='|' read -r code name address city phone <<<"$supplier"
   add_supplier "$code" "$name" "$address" "$city" "$phone"
 done
-shoot suppliers "Orvanel Punto de Venta"
+shoot suppliers
+xdotool key alt+c # "Cerrar"
 
-ORVANEL_TEST_OUTPUT="$work/report" QT_QPA_PLATFORM=offscreen ORVANEL_CONFIG_DIR="$work/config" \
-  XDG_DATA_HOME="$work/data" "$build/inventory/stock_report/tests/inventory_stock_report_test" \
-  severalHundredProducts >/dev/null
-convert "$work/report/marking-preview.png" -resize 800x800 -colors 64 "PNG8:$images/report-preview.png"
-pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/report/existencias.pdf" "$work/report/page"
-convert "$work/report/page.png" -colors 32 "PNG8:$images/report-page.png"
+write_catalogue "$work"
+"$build/app/quelta" --import "$work/lineas.csv"
+"$build/app/quelta" --import "$work/productos.csv"
+click 297 166 # "Inventario"
+shoot products
+xdotool key alt+c
+
+click 80 166 # "Existencias Inventario"
+sleep 2 # the report is read and laid out
+shoot report-preview
+click 17 55 # the preview's print button
+xdotool key Return # "OK" in the print options
+for _ in $(seq 30); do compgen -G "$work/pdf/*.pdf" >/dev/null && break; sleep 1; done
+sleep 1 # the file is written whole
+
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work"/pdf/*.pdf "$work/page"
+convert "$work/page.png" -colors 32 "PNG8:$images/report-page.png"
 ls -l "$images"
