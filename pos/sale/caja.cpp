@@ -49,48 +49,66 @@ ui::ControlLayout button(int number, int x, const char* text) {
     return {.number = number, .kind = ui::ControlKind::Button, .at = {x, 196, 50, 15}, .text = text};
 }
 
-ui::WindowLayout cajaWindow() {
+// The header, the line list and the totals, as the sale window and the sale's view show them.
+std::vector<ui::ControlLayout> saleControls() {
     using ui::ControlKind;
+    return {
+        {.number = 1, .kind = ControlKind::Panel, .at = {2, 2, 306, 44}},
+        prompt(2, 6, 8, "Vendedor:", verdana),
+        entry(VendeNum, 56, 6, 20, "n3"),
+        entry(VendeNom, 80, 6, 80, "@s20"),
+        prompt(5, 166, 8, "FECHA:", verdana),
+        entry(Fecha, 216, 6, 50, "d5"),
+        prompt(7, 6, 26, "CLIENTE:", verdana),
+        entry(Cliente, 56, 24, 104, "s25"),
+        prompt(9, 166, 26, "OPERACION:", verdana),
+        entry(Operacion, 216, 24, 50, "n-9"),
+        {.number = 11, .kind = ControlKind::Panel, .at = {2, 48, 306, 110}},
+        {.number = Lines,
+         .kind = ControlKind::List,
+         .at = {6, 52, 298, 102},
+         .format = "115L(2)|M~Descripción~@s40@23R(2)|M~Cant~@n-5@45R(2)|M~PVP~@n-12.2@"
+                   "39R(2)|M~Descto.~@n-10.2@60R(2)|M~Neto~@n-12.2@"},
+        prompt(13, 6, 164, "SubTotal:", times),
+        entry(SubTotal, 56, 162, 60, "n-12.2"),
+        prompt(18, 6, 180, "Descuento:", times),
+        entry(Descuento, 56, 178, 60, "n-12.2"),
+        prompt(16, 166, 164, "Total Neto", times),
+        entry(Neto, 216, 162, 70, "n-13.2"),
+    };
+}
+
+ui::ControlLayout processButton() {
     ui::ControlLayout process = button(Process, 196, "&Procesar");
     process.background = QColor(255, 128, 64);
     process.textColour = QColor(0, 0, 0);
-    return {.caption = QStringLiteral("Venta en Caja Registradora"),
-            .icon = QStringLiteral("Printer4.ico"),
-            .size = {310, 218},
-            .controls = {
-                {.number = 1, .kind = ControlKind::Panel, .at = {2, 2, 306, 44}},
-                prompt(2, 6, 8, "Vendedor:", verdana),
-                entry(VendeNum, 56, 6, 20, "n3"),
-                entry(VendeNom, 80, 6, 80, "@s20"),
-                prompt(5, 166, 8, "FECHA:", verdana),
-                entry(Fecha, 216, 6, 50, "d5"),
-                prompt(7, 6, 26, "CLIENTE:", verdana),
-                entry(Cliente, 56, 24, 104, "s25"),
-                prompt(9, 166, 26, "OPERACION:", verdana),
-                entry(Operacion, 216, 24, 50, "n-9"),
-                {.number = 11, .kind = ControlKind::Panel, .at = {2, 48, 306, 110}},
-                {.number = Lines,
-                 .kind = ControlKind::List,
-                 .at = {6, 52, 298, 102},
-                 .format = "115L(2)|M~Descripción~@s40@23R(2)|M~Cant~@n-5@45R(2)|M~PVP~@n-12.2@"
-                           "39R(2)|M~Descto.~@n-10.2@60R(2)|M~Neto~@n-12.2@"},
-                prompt(13, 6, 164, "SubTotal:", times),
-                entry(SubTotal, 56, 162, 60, "n-12.2"),
-                prompt(18, 6, 180, "Descuento:", times),
-                entry(Descuento, 56, 178, 60, "n-12.2"),
-                prompt(16, 166, 164, "Total Neto", times),
-                entry(Neto, 216, 162, 70, "n-13.2"),
-                button(InsertLine, 4, "&Incorporar"),
-                button(ChangeLine, 58, "&Modificar"),
-                button(DeleteLine, 112, "&Eliminar"),
-                process,
-                button(CancelButton, 252, "&Cancelar"),
-                {.number = ActionText,
-                 .kind = ControlKind::String,
-                 .at = {166, 180, 140, 10},
-                 .text = QStringLiteral("Efectuar Venta de Contado"),
-                 .picture = QStringLiteral("s39")},
-            }};
+    return process;
+}
+
+ui::WindowLayout cajaWindow() {
+    ui::WindowLayout layout{.caption = QStringLiteral("Venta en Caja Registradora"),
+                            .icon = QStringLiteral("Printer4.ico"),
+                            .size = {310, 218},
+                            .controls = saleControls()};
+    layout.controls.insert(layout.controls.end(),
+                           {button(InsertLine, 4, "&Incorporar"), button(ChangeLine, 58, "&Modificar"),
+                            button(DeleteLine, 112, "&Eliminar"), processButton(),
+                            button(CancelButton, 252, "&Cancelar"),
+                            {.number = ActionText,
+                             .kind = ui::ControlKind::String,
+                             .at = {166, 180, 140, 10},
+                             .text = QStringLiteral("Efectuar Venta de Contado"),
+                             .picture = QStringLiteral("s39")}});
+    return layout;
+}
+
+ui::WindowLayout visualizaVentaWindow() {
+    ui::WindowLayout layout{.caption = QStringLiteral("Visualizar Venta en Caja Registradora"),
+                            .icon = QStringLiteral("Printer4.ico"),
+                            .size = {310, 218},
+                            .controls = saleControls()};
+    layout.controls.insert(layout.controls.end(), {processButton(), button(CancelButton, 252, "&Cerrar")});
+    return layout;
 }
 
 // The first record of a file, in file order, into its buffer (cleared when the file has none).
@@ -136,6 +154,17 @@ ErrorCode computeTotals() {
     VTA.DESCUENTO = discount;
     VTA.NETO = net;
     return read == ErrorCode::RecordNotAvailable || read == ErrorCode::None ? ErrorCode::None : read;
+}
+
+// The totals of the lines shown; a read error ends the window (cancelled).
+Task<> showTotals(form::RecordForm& form) {
+    if (computeTotals() != ErrorCode::None) {
+        co_await StandardMessage(35, QString::fromLatin1(data::detvenFile.label));
+        form.setResponse(ResponseCancelled);
+        form.close();
+        co_return;
+    }
+    form.display();
 }
 
 Task<> showReceiptAsDefaultsSay() {
@@ -187,13 +216,7 @@ public:
     }
 
     Task<> childChanged(form::RecordForm& form) override {
-        if (computeTotals() != ErrorCode::None) {
-            co_await StandardMessage(35, QString::fromLatin1(data::detvenFile.label));
-            form.setResponse(ResponseCancelled);
-            form.close();
-            co_return;
-        }
-        form.display();
+        co_await showTotals(form);
     }
 
     Task<bool> event(form::RecordForm& form, const ui::Event& event) override {
@@ -225,47 +248,80 @@ private:
     }
 };
 
-form::FormSettings makeCaja() {
+std::vector<form::FormField> headerFields() {
     using data::VentaRecord;
+    return {{VendeNum, &VentaRecord::VENDENUM, true},  {VendeNom, &VentaRecord::VENDENOM, true},
+            {Fecha, &VentaRecord::FECHA, true},        {Cliente, &VentaRecord::CLIENTE, true},
+            {Operacion, &VentaRecord::OPERACION, true}, {SubTotal, &VentaRecord::SUBTOTAL, true},
+            {Descuento, &VentaRecord::DESCUENTO, true}, {Neto, &VentaRecord::NETO, true}};
+}
+
+// The sale's lines, in the order they were added.
+browse::BrowseSettings lineList() {
+    return {.number = 6,
+            .list = Lines,
+            .file = &data::detvenFile,
+            .orders = {{.key = &DetvenRecord::OPERKEY,
+                        .field = &DetvenRecord::OPERACION,
+                        .range = browse::Range{.field = &DetvenRecord::OPERACION,
+                                               .value = browse::fieldSource(&VentaRecord::OPERACION)}}},
+            .columns = {&DetvenRecord::DESCRIPCION, &DetvenRecord::CANTIDAD, &DetvenRecord::PVP,
+                        &DetvenRecord::DESCUENTO, &DetvenRecord::NETO},
+            .carried = {&DetvenRecord::OPERACION}};
+}
+
+form::FormSettings makeCaja() {
+    browse::BrowseSettings lines = lineList();
+    lines.buttons = {.insert = InsertLine, .change = ChangeLine, .remove = DeleteLine};
+    lines.update = &RenglonesVta;
+    lines.popup = {{"&Incorporar", browse::Action::Insert},
+                   {"&Modificar", browse::Action::Change},
+                   {"&Eliminar", browse::Action::Delete}};
     return {.procedure = QStringLiteral("Caja"),
             .window = cajaWindow(),
             .files = {&data::companiaFile, &data::cuadreveFile, &data::defaultFile, &data::detvenFile,
                       &data::inventarFile, &data::transaFile, &data::ventaFile},
             .file = &data::ventaFile,
-            .fields = {{VendeNum, &VentaRecord::VENDENUM, true},
-                       {VendeNom, &VentaRecord::VENDENOM, true},
-                       {Fecha, &VentaRecord::FECHA, true},
-                       {Cliente, &VentaRecord::CLIENTE, true},
-                       {Operacion, &VentaRecord::OPERACION, true},
-                       {SubTotal, &VentaRecord::SUBTOTAL, true},
-                       {Descuento, &VentaRecord::DESCUENTO, true},
-                       {Neto, &VentaRecord::NETO, true}},
+            .fields = headerFields(),
             .firstButton = InsertLine,
             .okButton = Process,
             .cancelButton = CancelButton,
             .servesChange = false,
             .servesDelete = false,
-            .child = browse::BrowseSettings{
-                .number = 6,
-                .list = Lines,
-                .file = &data::detvenFile,
-                .orders = {{.key = &DetvenRecord::OPERKEY,
-                            .field = &DetvenRecord::OPERACION,
-                            .range = browse::Range{.field = &DetvenRecord::OPERACION,
-                                                   .value = browse::fieldSource(&VentaRecord::OPERACION)}}},
-                .columns = {&DetvenRecord::DESCRIPCION, &DetvenRecord::CANTIDAD, &DetvenRecord::PVP,
-                            &DetvenRecord::DESCUENTO, &DetvenRecord::NETO},
-                .carried = {&DetvenRecord::OPERACION},
-                .buttons = {.insert = InsertLine, .change = ChangeLine, .remove = DeleteLine},
-                .update = &RenglonesVta,
-                .popup = {{"&Incorporar", browse::Action::Insert},
-                          {"&Modificar", browse::Action::Change},
-                          {"&Eliminar", browse::Action::Delete}}},
+            .child = lines,
             .hooks = form::makeFormHooks<CajaHooks>()};
+}
+
+// The totals recomputed from the lines are only shown.
+class VisualizaVentaHooks final : public form::FormHooks {
+public:
+    Task<> childChanged(form::RecordForm& form) override {
+        co_await showTotals(form);
+    }
+};
+
+form::FormSettings makeVisualizaVenta() {
+    return {.procedure = QStringLiteral("VisualizaVenta"),
+            .window = visualizaVentaWindow(),
+            .files = {&data::companiaFile, &data::detvenFile, &data::ventaFile},
+            .file = &data::ventaFile,
+            .fields = headerFields(),
+            .firstButton = Process,
+            .cancelButton = CancelButton,
+            .servesInsert = false,
+            .servesChange = false,
+            .servesDelete = false,
+            .child = lineList(),
+            .hooks = form::makeFormHooks<VisualizaVentaHooks>()};
 }
 
 const form::FormSettings& cajaForm() {
     static const form::FormSettings settings = makeCaja();
+    return settings;
+}
+
+const form::FormSettings& visualizaVentaForm() {
+    static const form::FormSettings settings = makeVisualizaVenta();
     return settings;
 }
 
@@ -276,6 +332,11 @@ Proc Caja() {
     if (!instance)
         co_return;
     co_await form::runForm(cajaForm());
+}
+
+// The sale in the `venta` buffer, shown. The company record is read for the working date.
+Proc VisualizaVenta() {
+    co_await form::runForm(visualizaVentaForm());
 }
 
 } // namespace orv::pos

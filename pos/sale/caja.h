@@ -10,6 +10,9 @@ namespace orv::pos {
 
 Proc Caja();
 
+// One sale (the `venta` buffer) with its lines and totals, shown only.
+Proc VisualizaVenta();
+
 namespace caja {
 inline constexpr int VendeNum = 3, VendeNom = 4, Fecha = 6, Cliente = 8, Operacion = 10, Lines = 12, SubTotal = 14,
                      Descuento = 15, Neto = 17, InsertLine = 19, ChangeLine = 20, DeleteLine = 21, Process = 22,
