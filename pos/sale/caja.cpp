@@ -42,7 +42,8 @@ ui::ControlLayout prompt(int number, int x, int y, const char* text, const ui::F
 }
 
 ui::ControlLayout entry(int number, int x, int y, int width, const char* picture) {
-    return {.number = number, .kind = ui::ControlKind::Entry, .at = {x, y, width, 12}, .picture = picture};
+    return {.number = number, .kind = ui::ControlKind::Entry, .at = {x, y, width, 12}, .picture = picture,
+            .readOnly = true};
 }
 
 ui::ControlLayout button(int number, int x, const char* text) {

@@ -10,6 +10,7 @@
 #include "data/venta.h"
 #include "framework/requests.h"
 #include "pos/sale/caja.h"
+#include "pos/sale/cajatotal.h"
 #include "pos/sale/payment.h"
 #include "pos/sale/sale_lines.h"
 #include "product_fixture.h"
@@ -125,6 +126,27 @@ void enter(const QString& procedure, int control, const QString& value) {
     QVERIFY(testing::waitForEventsHandled(*ui::findWindow(procedure)));
 }
 
+// A line typed into the open sale window and confirmed.
+bool addLineThrough(const QString& code, const QString& quantity) {
+    testing::click(sale, caja::InsertLine);
+    if (!testing::waitForWindow(lineForm))
+        return false;
+    enter(lineForm, line::Codigo, code);
+    enter(lineForm, line::Cantidad, quantity);
+    testing::click(lineForm, line::OkButton);
+    return testing::waitForWindowClosed(lineForm);
+}
+
+// "&Procesar" in the open sale window and the payment handed over.
+bool payThrough(const QString& amount) {
+    testing::click(sale, caja::Process);
+    if (!testing::waitForWindow(paymentWindow))
+        return false;
+    enter(paymentWindow, pay::Entrega, amount);
+    testing::click(paymentWindow, pay::OkButton);
+    return testing::waitForWindowClosed(paymentWindow);
+}
+
 class Sale {
 public:
     Sale() : task_(startProcedure(sale, &sell)), window_(testing::waitForWindow(sale)) {}
@@ -134,24 +156,8 @@ public:
         waitForTaskEnd(task_);
     }
     bool opened() const { return window_ != nullptr; }
-    bool addLine(const QString& code, const QString& quantity) {
-        testing::click(sale, caja::InsertLine);
-        if (!testing::waitForWindow(lineForm))
-            return false;
-        enter(lineForm, line::Codigo, code);
-        enter(lineForm, line::Cantidad, quantity);
-        testing::click(lineForm, line::OkButton);
-        return testing::waitForWindowClosed(lineForm);
-    }
-    // "&Procesar" and the payment handed over.
-    bool pay(const QString& amount) {
-        testing::click(sale, caja::Process);
-        if (!testing::waitForWindow(paymentWindow))
-            return false;
-        enter(paymentWindow, pay::Entrega, amount);
-        testing::click(paymentWindow, pay::OkButton);
-        return testing::waitForWindowClosed(paymentWindow);
-    }
+    bool addLine(const QString& code, const QString& quantity) { return addLineThrough(code, quantity); }
+    bool pay(const QString& amount) { return payThrough(amount); }
     bool closed() { return testing::waitForWindowClosed(sale); }
     void end() { waitForTaskEnd(task_); }
 
@@ -207,6 +213,28 @@ void checkNothingPosted(const Shop& shop) {
     QCOMPARE(int(CVV.OPERACIONES), 0);
     QCOMPARE(amount(CVV.VENTA.value()), QStringLiteral("1.00"));
     QCOMPARE(count(data::ventaFile), shop.pastSales);
+}
+
+// Sales of the working date already on file, numbered from 1, each of net 1.00.
+void addTodaysSales(int sales) {
+    check(store::open(data::ventaFile));
+    for (int number = 1; number <= sales; ++number) {
+        store::clear(data::ventaFile);
+        VTA.FECHA = workingDate;
+        VTA.OPERACION = number;
+        VTA.CONSECUTIVO = number;
+        VTA.NETO = Decimal::fromString(u"1.00");
+        check(store::add(data::ventaFile));
+    }
+    store::close(data::ventaFile);
+}
+
+QString cell(const QString& procedure, int list, int row, int column) {
+    return testing::control(procedure, list).window().list(list).cell(row, column).trimmed();
+}
+
+int rows(const QString& procedure, int list) {
+    return testing::control(procedure, list).window().list(list).rowCount();
 }
 
 } // namespace
@@ -402,6 +430,44 @@ private slots:
         QVERIFY(answerMessage(QString(), ui::ButtonOk).contains(QStringLiteral("B200")));
         QVERIFY(ui::findWindow(sale));
         checkNothingPosted(shop);
+    }
+    // The register lists the working date's sales with their count; a new sale sold from it is
+    // listed and highlighted, and a double click shows it with its lines, nothing to edit.
+    void registerOfTheDay() {
+        FormEnvironment world;
+        createShop({.counter = 3, .pastSales = 0});
+        addTodaysSales(2);
+        const QString register_ = QStringLiteral("CajaTotal");
+        const TaskId task = startProcedure(register_, &CajaTotal);
+        QVERIFY(testing::waitForWindow(register_));
+        QTRY_COMPARE(text(register_, cajatotal::Count), QStringLiteral("2"));
+        QCOMPARE(text(register_, cajatotal::Fecha), QStringLiteral("15/03/24"));
+        QCOMPARE(rows(register_, cajatotal::List), 2);
+        testing::click(register_, cajatotal::InsertButton);
+        QVERIFY(testing::waitForWindow(sale));
+        QCOMPARE(text(sale, caja::Operacion), QStringLiteral("3"));
+        QVERIFY(addLineThrough("A100", "1"));
+        QVERIFY(payThrough("2"));
+        QVERIFY(testing::waitForWindowClosed(sale));
+        QTRY_COMPARE(text(register_, cajatotal::Count), QStringLiteral("3"));
+        QCOMPARE(cell(register_, cajatotal::List, 3, 1), QStringLiteral("3"));
+        QCOMPARE(cell(register_, cajatotal::List, 3, 5), QStringLiteral("2,00"));
+        snapshot(register_, QStringLiteral("cajatotal"));
+
+        const QString view = QStringLiteral("VisualizaVenta");
+        testing::doubleClick(register_, cajatotal::List);
+        QVERIFY(testing::waitForWindow(view));
+        QCOMPARE(text(view, caja::Operacion), QStringLiteral("3"));
+        QTRY_COMPARE(cell(view, caja::Lines, 1, 1), QStringLiteral("ARROZ"));
+        QCOMPARE(text(view, caja::Neto), QStringLiteral("2,00"));
+        QVERIFY(!testing::control(view, caja::Operacion).widget()->isEnabled() ||
+                qobject_cast<QLineEdit*>(testing::control(view, caja::Operacion).widget())->isReadOnly());
+        snapshot(view, QStringLiteral("visualizaventa"));
+        testing::click(view, caja::CancelButton);
+        QVERIFY(testing::waitForWindowClosed(view));
+        testing::click(register_, cajatotal::CloseButton);
+        waitForTaskEnd(task);
+        QCOMPARE(count(data::ventaFile), 3);
     }
 };
 
