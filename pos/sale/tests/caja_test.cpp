@@ -283,6 +283,7 @@ private slots:
         QVERIFY(selling.addLine("B200", "1"));
         QTRY_COMPARE(text(sale, caja::SubTotal), QStringLiteral("39,33"));
         QCOMPARE(text(sale, caja::Neto), QStringLiteral("39,33"));
+        snapshot(sale, QStringLiteral("caja"));
         QVERIFY(selling.pay("50"));
         QVERIFY(selling.closed());
         selling.end();
