@@ -112,13 +112,6 @@ ui::WindowLayout visualizaVentaWindow() {
     return layout;
 }
 
-// The first record of a file, in file order, into its buffer (cleared when the file has none).
-void readFirst(const store::FileDecl& file) {
-    store::setToStart(file);
-    if (store::next(file) != ErrorCode::None)
-        store::clear(file);
-}
-
 // The header of a new sale: the working date and the next operation number, never below the
 // number of sales plus one.
 void primeHeader() {
@@ -333,6 +326,12 @@ Proc Caja() {
     if (!instance)
         co_return;
     co_await form::runForm(cajaForm());
+}
+
+void readFirst(const store::FileDecl& file) {
+    store::setToStart(file);
+    if (store::next(file) != ErrorCode::None)
+        store::clear(file);
 }
 
 // The sale in the `venta` buffer, shown. The company record is read for the working date.

@@ -4,6 +4,7 @@
 // "&Procesar" takes the payment, prints the receipt as the defaults say and posts the sale in one
 // transaction (sale_posting.h). Served for RequestInsert only; one window at a time.
 
+#include "store/layout.h"
 #include "tasks/task.h"
 
 namespace orv::pos {
@@ -12,6 +13,10 @@ Proc Caja();
 
 // One sale (the `venta` buffer) with its lines and totals, shown only.
 Proc VisualizaVenta();
+
+// The first record of `file` in file order into its buffer (open in the task); the buffer cleared
+// when the file has none.
+void readFirst(const store::FileDecl& file);
 
 namespace caja {
 inline constexpr int VendeNum = 3, VendeNom = 4, Fecha = 6, Cliente = 8, Operacion = 10, Lines = 12, SubTotal = 14,

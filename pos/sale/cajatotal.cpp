@@ -106,9 +106,7 @@ Proc CajaTotal() {
         co_return;
     const bool opened = co_await storage::useFile(data::companiaFile);
     if (opened) {
-        store::setToStart(data::companiaFile);
-        if (store::next(data::companiaFile) != store::ErrorCode::None)
-            store::clear(data::companiaFile);
+        readFirst(data::companiaFile);
         co_await browse::runBrowse(cajaTotalProcedure());
         storage::releaseFile(data::companiaFile);
     }

@@ -177,7 +177,7 @@ std::int64_t count(const store::FileDecl& file) {
     return records;
 }
 
-void readFirst(const store::FileDecl& file) {
+void readStoredFirst(const store::FileDecl& file) {
     check(store::open(file));
     store::setToStart(file);
     check(store::next(file));
@@ -207,9 +207,9 @@ ProductState productState(const QString& code) {
 void checkNothingPosted(const Shop& shop) {
     QCOMPARE(productState("A100"), (ProductState{10, "20.00", "15.00", 0}));
     QCOMPARE(count(data::transaFile), 0);
-    readFirst(data::companiaFile);
+    readStoredFirst(data::companiaFile);
     QCOMPARE(COM.OPERACION, shop.counter);
-    readFirst(data::cuadreveFile);
+    readStoredFirst(data::cuadreveFile);
     QCOMPARE(int(CVV.OPERACIONES), 0);
     QCOMPARE(amount(CVV.VENTA.value()), QStringLiteral("1.00"));
     QCOMPARE(count(data::ventaFile), shop.pastSales);
@@ -313,15 +313,15 @@ private slots:
         QCOMPARE(store::next(data::transaFile), store::ErrorCode::RecordNotAvailable);
         store::close(data::transaFile);
 
-        readFirst(data::companiaFile);
+        readStoredFirst(data::companiaFile);
         QCOMPARE(COM.OPERACION, 6);
         QCOMPARE(COM.RAZON.text().trimmed(), QStringLiteral("BODEGA"));
-        readFirst(data::cuadreveFile);
+        readStoredFirst(data::cuadreveFile);
         QCOMPARE(amount(CVV.VENTA.value()), QStringLiteral("40.33"));
         QCOMPARE(amount(CVV.CONTADO.value()), QStringLiteral("39.33"));
         QCOMPARE(amount(CVV.DESCUENTO.value()), QStringLiteral("0.00"));
         QCOMPARE(int(CVV.OPERACIONES), 1);
-        readFirst(data::ventaFile);
+        readStoredFirst(data::ventaFile);
         QCOMPARE(VTA.OPERACION, 5);
         QCOMPARE(VTA.CONSECUTIVO, 5);
         QCOMPARE(VTA.FECHA, workingDate);
@@ -362,11 +362,11 @@ private slots:
                      shown(QString::fromUtf8(ReceiptQuestion)));
         QVERIFY(selling.closed());
         selling.end();
-        readFirst(data::companiaFile);
+        readStoredFirst(data::companiaFile);
         QCOMPARE(COM.OPERACION, operation + 1);
         QCOMPARE(count(data::ventaFile), shop.pastSales + 1);
         if (operations >= 0) {
-            readFirst(data::cuadreveFile);
+            readStoredFirst(data::cuadreveFile);
             QCOMPARE(int(CVV.OPERACIONES), operations);
         } else {
             QCOMPARE(count(data::cuadreveFile), 0);
@@ -410,28 +410,41 @@ private slots:
         QCOMPARE(productState("A100"), (ProductState{7, "14.00", "10.50", workingDate}));
         QCOMPARE(count(data::transaFile), 1);
         QCOMPARE(count(data::ventaFile), 1);
-        readFirst(data::companiaFile);
+        readStoredFirst(data::companiaFile);
         QCOMPARE(COM.OPERACION, 6);
     }
 
-    // A product deleted while the sale was open stops the posting, named in the message.
-    void missingProductPostsNothing() {
+    // A product deleted, or one whose stock the sale would take out of its range, while the sale
+    // was open: the posting stops naming the product and nothing is posted.
+    void refusedPostingPostsNothing_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("product gone") << true << "1";
+        QTest::newRow("stock beyond 32767") << false << "-1";
+    }
+    void refusedPostingPostsNothing() {
+        QFETCH(bool, deleted);
+        QFETCH(QString, quantity);
         FormEnvironment world;
         const Shop shop;
         createShop(shop);
         Sale selling;
-        QVERIFY(selling.addLine("B200", "1"));
+        QVERIFY(selling.addLine("B200", quantity));
         store::open(data::inventarFile);
         store::clear(data::inventarFile);
         INV.CODIGO = QStringLiteral("B200");
         check(store::get(data::InventarRecord::CODKEY));
-        check(store::remove(data::inventarFile));
+        INV.EXISTENCIA = 32767;
+        check(deleted ? store::remove(data::inventarFile) : store::put(data::inventarFile));
         store::close(data::inventarFile);
         QVERIFY(selling.pay("40"));
         QVERIFY(answerMessage(QString(), ui::ButtonOk).contains(QStringLiteral("B200")));
         QVERIFY(ui::findWindow(sale));
         checkNothingPosted(shop);
+        if (!deleted)
+            QCOMPARE(productState("B200").stock, 32767);
     }
+
     // The register lists the working date's sales with their count; a new sale sold from it is
     // listed and highlighted, and a double click shows it with its lines, nothing to edit.
     void registerOfTheDay() {
