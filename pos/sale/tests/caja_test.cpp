@@ -373,6 +373,21 @@ private slots:
         }
     }
 
+    // The payment cancelled: back on the line list, nothing written.
+    void cancelledPaymentWritesNothing() {
+        FormEnvironment world;
+        const Shop shop;
+        createShop(shop);
+        Sale selling;
+        QVERIFY(selling.addLine("A100", "1"));
+        testing::click(sale, caja::Process);
+        QVERIFY(testing::waitForWindow(paymentWindow));
+        testing::click(paymentWindow, pay::CancelButton);
+        QVERIFY(testing::waitForWindowClosed(paymentWindow));
+        QTRY_COMPARE(ui::findWindow(sale)->focusedControl(), caja::Lines);
+        checkNothingPosted(shop);
+    }
+
     // A cancelled sale leaves its lines; the next sale takes the same number and shows them.
     void cancelledLinesComeBack() {
         FormEnvironment world;
