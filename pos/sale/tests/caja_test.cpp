@@ -373,6 +373,21 @@ private slots:
         }
     }
 
+    // A line of quantity 0 moves nothing and logs a unit price of 0.
+    void lineOfNothingLogsPriceZero() {
+        FormEnvironment world;
+        createShop({});
+        Sale selling;
+        QVERIFY(selling.addLine("A100", "0"));
+        QVERIFY(selling.pay("0"));
+        QVERIFY(selling.closed());
+        selling.end();
+        QCOMPARE(productState("A100"), (ProductState{10, "20.00", "15.00", workingDate}));
+        readStoredFirst(data::transaFile);
+        QCOMPARE(int(TRA.CANTIDAD), 0);
+        QCOMPARE(amount(TRA.PVP.value()), QStringLiteral("0.00"));
+    }
+
     // The payment cancelled: back on the line list, nothing written.
     void cancelledPaymentWritesNothing() {
         FormEnvironment world;
