@@ -7,6 +7,7 @@
 #include "inventory/stock_report/stock_report.h"
 #include "inventory/suppliers/suppliers.h"
 #include "pos/opening/apertura.h"
+#include "pos/sale/cajatotal.h"
 #include "storage/maintenance/arreglar_archivos.h"
 
 namespace orv::app {
@@ -15,7 +16,7 @@ namespace {
 constexpr MenuProcedure procedures[] = {
     {MenuOpeningButton, "Apertura", &Apertura},
     {MenuConfigurationButton, "Configure", &Configure},
-    {MenuCashRegisterButton, "CajaTotal", nullptr},
+    {MenuCashRegisterButton, "CajaTotal", &pos::CajaTotal},
     {MenuStockReportButton, "ExistenciasInventario", &inventory::ExistenciasInventario},
     {MenuInventoryButton, "Inventario", &inventory::Inventario},
     {MenuSalesReviewButton, "verVentas", nullptr},
