@@ -129,18 +129,20 @@ bool readSupplier() {
     return false;
 }
 
-// The due date typed as days after the invoice date (a number below 200) or as a date.
+// The due date typed as a date, or as days after the invoice date (a number below 200). A text
+// that reads as a date is a date even when its day is below 200 ("15/04/26").
 void takeDueDate(form::RecordForm& form) {
     const QString typed = form.window().control(Vence).text().trimmed();
+    if (const std::optional<int> date = Picture::parse(u"d5").parseDate(typed)) {
+        FAC.VENCE = *date;
+        return;
+    }
     qsizetype digits = 0;
     while (digits < typed.size() && typed.at(digits).isDigit())
         ++digits;
-    const int days = digits > 0 ? typed.left(digits).toInt() : DueDays;
-    const Picture dayMonthYear = Picture::parse(u"d5");
+    const int days = typed.left(digits).toInt();
     if (digits > 0 && days < DueDays)
         FAC.VENCE = FAC.FECHA + days;
-    else if (const std::optional<int> date = dayMonthYear.parseDate(typed))
-        FAC.VENCE = *date;
 }
 
 class RecepcionHooks final : public form::FormHooks {
@@ -163,6 +165,8 @@ public:
     }
 
     Task<bool> event(form::RecordForm& form, const ui::Event& event) override {
+        if (event.is(ui::EventKind::Selected))
+            leftNumber(form, event.control);
         if (event.is(ui::EventKind::Selected, Proveedor)) {
             readSupplier();
             show(form);
@@ -204,12 +208,25 @@ private:
         show(form);
     }
 
+    // A blank number is refused however the entry is left, typed in or not.
+    bool refuseBlankNumber(form::RecordForm& form) {
+        if (!FAC.NUMERO.isBlank())
+            return false;
+        ui::beep();
+        focusOn(form, Factura);
+        return true;
+    }
+
+    void leftNumber(form::RecordForm& form, int selected) {
+        const bool left = lastSelected_ == Factura && selected != Factura;
+        lastSelected_ = selected;
+        if (left && form.window().control(Factura).text().trimmed().isEmpty() && refuseBlankNumber(form))
+            lastSelected_ = Factura;
+    }
+
     Task<bool> numberAccepted(form::RecordForm& form) {
-        if (FAC.NUMERO.isBlank()) {
-            ui::beep();
-            focusOn(form, Factura);
+        if (refuseBlankNumber(form))
             co_return false;
-        }
         const TypedHeader typed = TypedHeader::fromBuffer();
         const store::ErrorCode found = store::get(FacturasRecord::NUMKEY);
         if (found == store::ErrorCode::None && FAC.PROCESADA.text() == QLatin1String("S")) {
@@ -313,6 +330,7 @@ private:
 
     ReceiptTotals totals_;
     QString shownNumber_; // the number the list and the header were last set for
+    int lastSelected_ = Factura; // where the focus was last given; the form opens on the number
 };
 
 form::FormSettings makeRecepcion() {

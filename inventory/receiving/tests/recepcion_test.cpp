@@ -17,6 +17,8 @@
 #include "ui/list_control.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
+#include "values/daynumber.h"
+#include "values/picture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -165,11 +167,11 @@ private slots:
     void aBlankNumberKeepsTheFocus() {
         const TaskId task = openForm();
         QCOMPARE(receivingWindow().caption(), QStringLiteral("Incorporar Recepción por Factura de Proveedor"));
-        for (int highlighted : {Factura, Monto, Procesar})
+        for (int highlighted : {Monto, Procesar}) // the focused entry shows the focus colour
             QCOMPARE(testing::control(receiving, highlighted).background(), QColor(255, 128, 64));
         QVERIFY(testing::control(receiving, Progress).widget()->isHidden());
         enter(Factura, QString());
-        QTRY_VERIFY(testing::control(receiving, Factura).hasFocus());
+        QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
         snapshot(receiving, "recepcion");
         testing::click(receiving, Cancelar);
         QVERIFY(waitForTaskEnd(task));
@@ -184,7 +186,7 @@ private slots:
         testing::keyClickFocused(Qt::Key_Tab);
         QCOMPARE(answerMessage(QString(), ui::ButtonOk), shown(QString::fromUtf8(processedInvoiceText)));
         QTRY_COMPARE(shownText(Factura), QString());
-        QTRY_VERIFY(testing::control(receiving, Factura).hasFocus());
+        QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
         testing::click(receiving, Cancelar);
         QVERIFY(waitForTaskEnd(task));
     }
@@ -212,6 +214,7 @@ private slots:
         QTest::newRow("30 days") << "30" << "31/03/26";
         QTest::newRow("199 days") << "199" << "16/09/26";
         QTest::newRow("a date") << "15/04/26" << "15/04/26";
+        QTest::newRow("200 is no number of days") << "200" << ""; // not taken: the due date stays today
     }
     void dueDateAsDaysOrDate() {
         QFETCH(QString, typed);
@@ -219,7 +222,8 @@ private slots:
         const TaskId task = openForm();
         enter(Fecha, QStringLiteral("01/03/26"));
         enter(Vence, typed);
-        QTRY_COMPARE(shownText(Vence), due);
+        const QString expected = due.isEmpty() ? Picture::parse(u"d5").formatDate(today()) : due;
+        QTRY_COMPARE(shownText(Vence), expected);
         testing::click(receiving, Cancelar);
         QVERIFY(waitForTaskEnd(task));
     }
@@ -244,7 +248,7 @@ private slots:
         if (!posts) {
             testing::click(receiving, Procesar);
             QCOMPARE(answerMessage(QStringLiteral("Error...."), ui::ButtonOk), shown(QString::fromUtf8(amountMismatchText)));
-            QTRY_VERIFY(testing::control(receiving, Lines).hasFocus());
+            QTRY_VERIFY(receivingWindow().focusedControl() == Lines);
             QVERIFY(!invoice(QStringLiteral("F-100")));
             testing::click(receiving, Cancelar);
             QVERIFY(waitForTaskEnd(task));
