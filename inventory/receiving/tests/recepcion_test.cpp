@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(shownText(Proveedor), QStringLiteral("P1"));
         QCOMPARE(shownText(Nombre), QStringLiteral("DISTRIBUIDORA EL LLANO"));
         QCOMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("100.00"));
+        snapshot(receiving, "recepcion-lines");
         enter(Factura, QStringLiteral("F-099"));
         QTRY_COMPARE(lineRows(), 1);
         QCOMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("9.00"));
