@@ -9,6 +9,7 @@
 #include "data/inventar.h"
 #include "data/transa.h"
 #include "form_fixture.h"
+#include "inventory/receiving/invoice_lines.h"
 #include "inventory/receiving/recepcion.h"
 #include "inventory/receiving/receiving_report.h"
 #include "product_fixture.h"
@@ -99,14 +100,20 @@ ui::Window& receivingWindow() {
     return *window;
 }
 
-void enter(int control, const QString& value) {
-    auto* edit = qobject_cast<QLineEdit*>(testing::control(receiving, control).widget());
+void enterIn(const QString& procedure, int control, const QString& value) {
+    auto* edit = qobject_cast<QLineEdit*>(testing::control(procedure, control).widget());
     QVERIFY(edit);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, value);
     testing::keyClickFocused(Qt::Key_Tab);
-    QVERIFY(testing::waitForEventsHandled(receivingWindow()));
+    ui::Window* window = ui::findWindow(procedure);
+    QVERIFY(window);
+    QVERIFY(testing::waitForEventsHandled(*window));
+}
+
+void enter(int control, const QString& value) {
+    enterIn(receiving, control, value);
 }
 
 QString shownText(int control) {
@@ -269,6 +276,31 @@ private slots:
         QCOMPARE(recordsOf(data::transaFile), 2);
         QCOMPARE(recordsOf(data::comprasFile), 1);
         QCOMPARE(recordsOf(data::fallasdiFile), 0);
+    }
+
+    // A line added through the list's insert button belongs to the typed invoice and is posted.
+    void aLineAddedOnTheFormIsPosted() {
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-300"));
+        enter(Proveedor, QStringLiteral("P1"));
+        QTRY_COMPARE(lineRows(), 0);
+        testing::click(receiving, InsertLine);
+        const QString lineForm = QStringLiteral("actrengfac");
+        QVERIFY(testing::waitForWindow(lineForm));
+        enterIn(lineForm, actrengfacControls::Producto, QStringLiteral("A1"));
+        enterIn(lineForm, actrengfacControls::Cantidad, QStringLiteral("4"));
+        enterIn(lineForm, actrengfacControls::TotalCost, QStringLiteral("40"));
+        testing::click(lineForm, actrengfacControls::OkButton);
+        QVERIFY(testing::waitForWindowClosed(lineForm));
+        QTRY_COMPARE(lineRows(), 1);
+        QTRY_COMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("40.00"));
+        enter(Monto, QStringLiteral("40"));
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 2);
+        QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("10.00"));
+        QCOMPARE(invoice(QStringLiteral("F-300"))->PROCESADA.text(), QStringLiteral("S"));
     }
 
     // A new number clears what the invoice read before had and the form does not set.
