@@ -13,7 +13,11 @@
 #include "store/store.h"
 #include "store/testing/fault_injection.h"
 
+#include <QProcess>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 #include <vector>
 
@@ -170,6 +174,30 @@ private slots:
         QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 3);
         QCOMPARE(movements().size(), std::size_t(1));
         QCOMPARE(store::records(data::comprasFile), 1);
+    }
+
+    // Two stations posting the same invoice at the same moment: it is posted exactly once.
+    void twoStationsPostAnInvoiceOnce() {
+        createLines({{"F-100", "A1", 5, "10.00", "15", "50.00"}});
+        for (const store::FileDecl* file : receivingFiles)
+            store::close(*file);
+        store::close(data::inventarFile);
+        std::vector<std::unique_ptr<QProcess>> stations;
+        for (int station = 0; station < 2; ++station) {
+            stations.push_back(std::make_unique<QProcess>());
+            stations.back()->start(QStringLiteral(RECEIPT_STATION_PATH),
+                                   {environment->dataDirectory(), QStringLiteral("F-100")});
+        }
+        std::vector<int> results;
+        for (const std::unique_ptr<QProcess>& station : stations) {
+            QVERIFY(station->waitForFinished(60000));
+            results.push_back(station->exitCode());
+        }
+        std::sort(results.begin(), results.end());
+        QCOMPARE(results, (std::vector<int>{int(ReceiptResult::Posted), int(ReceiptResult::AlreadyProcessed)}));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 3);
+        QCOMPARE(store::open(data::transaFile), ErrorCode::None);
+        QCOMPARE(store::records(data::transaFile), 1);
     }
 
     void anUnprocessedHeaderIsRewritten() {
