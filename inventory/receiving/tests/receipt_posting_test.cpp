@@ -14,6 +14,8 @@
 #include "store/testing/fault_injection.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QTest>
 
 #include <algorithm>
@@ -102,6 +104,14 @@ bool shortageListed(const char* code) {
 bool invoiceProcessed(const char* number) {
     FAC.NUMERO = QString::fromLatin1(number);
     return store::get(data::FacturasRecord::NUMKEY) == ErrorCode::None && FAC.PROCESADA.text() == QLatin1String("S");
+}
+
+bool invoiceProcessedOnFile() {
+    if (store::open(data::facturasFile) != ErrorCode::None)
+        return false;
+    const bool processed = invoiceProcessed("F-100");
+    store::close(data::facturasFile);
+    return processed;
 }
 
 } // namespace
@@ -198,6 +208,35 @@ private slots:
         QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 3);
         QCOMPARE(store::open(data::transaFile), ErrorCode::None);
         QCOMPARE(store::records(data::transaFile), 1);
+    }
+
+    // A station killed at random moments of a 50-line posting: each time all of it or none of it.
+    void aKilledPostingIsAllOrNothing() {
+        constexpr int Lines = 50, Runs = 100;
+        int posted = 0;
+        for (int run = 0; run < Runs; ++run) {
+            store::close(data::inventarFile);
+            for (const store::FileDecl* file : receivingFiles) {
+                store::close(*file);
+                QCOMPARE(store::create(*file), ErrorCode::None);
+            }
+            test::createProducts({{.codigo = "A1", .descripcion = "AZUCAR", .existencia = -2}});
+            createLines(std::vector<Line>(Lines, {"F-100", "A1", 1, "1.00", "2", "1.00"}));
+            store::close(data::facitemsFile);
+            QProcess station;
+            station.start(QStringLiteral(RECEIPT_STATION_PATH), {environment->dataDirectory(), QStringLiteral("F-100")});
+            QVERIFY(station.waitForStarted());
+            QThread::usleep(QRandomGenerator::global()->bounded(40000)); // the moment of the kill
+            station.kill();
+            QVERIFY(station.waitForFinished(60000));
+            const bool processed = invoiceProcessedOnFile();
+            posted += processed ? 1 : 0;
+            QCOMPARE(test::product(QStringLiteral("A1"))->existencia, processed ? Lines - 2 : -2);
+            QCOMPARE(store::open(data::transaFile), ErrorCode::None);
+            QCOMPARE(store::records(data::transaFile), processed ? Lines : 0);
+            store::close(data::transaFile);
+        }
+        qInfo("%d of %d runs posted before the kill", posted, Runs);
     }
 
     void anUnprocessedHeaderIsRewritten() {
