@@ -12,7 +12,10 @@
 #include "inventory/receiving/invoice_lines.h"
 #include "inventory/receiving/recepcion.h"
 #include "inventory/receiving/receiving_report.h"
+#include "framework/reports/marking_preview.h"
+#include "framework/reports/print_options.h"
 #include "product_fixture.h"
+#include "report/printing.h"
 #include "store/store.h"
 #include "store/testing/fault_injection.h"
 #include "ui/list_control.h"
@@ -21,7 +24,11 @@
 #include "values/daynumber.h"
 #include "values/picture.h"
 
+#include <QAction>
+#include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orv;
@@ -301,6 +308,35 @@ private slots:
         QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 2);
         QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("10.00"));
         QCOMPARE(invoice(QStringLiteral("F-300"))->PROCESADA.text(), QStringLiteral("S"));
+    }
+
+    // "Imprimir Recepción" answered Yes prints the posted invoice with its receiver.
+    void theReportAfterThePostingNamesTheReceiver() {
+        QTemporaryDir pdfFolder;
+        report::setPrintSettings({.pdfFolder = pdfFolder.path(), .alwaysPdf = true});
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        enter(Proveedor, QStringLiteral("P1"));
+        enter(Monto, QStringLiteral("100"));
+        QTRY_COMPARE(lineRows(), 2);
+        processAs(QStringLiteral("JOSEFINA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonYes), QStringLiteral("Imprimir Recepción"));
+        ui::Window* preview = testing::waitForWindow(reports::markingPreviewName, 20000);
+        QVERIFY(preview);
+        preview->clientWidget()->findChild<QAction*>(QStringLiteral("print"))->trigger();
+        QVERIFY(testing::waitForWindow(reports::printOptionsName));
+        testing::click(reports::printOptionsName, reports::PrintOkButton);
+        QVERIFY(waitForTaskEnd(task));
+        const QStringList written = QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(written.size(), 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFolder.filePath(written.front()),
+                                                 QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY(printed.contains(QStringLiteral("Factura: F-100")));
+        QVERIFY(printed.contains(QStringLiteral("Totales: 7 100,00")));
+        QVERIFY(printed.contains(QStringLiteral("Recibido por: JOSEFINA")));
     }
 
     // A new number clears what the invoice read before had and the form does not set.
