@@ -4,6 +4,7 @@
 #include "app/configure.h"
 #include "app/informacion.h"
 #include "inventory/products/products.h"
+#include "inventory/receiving/recepcion.h"
 #include "inventory/stock_report/stock_report.h"
 #include "inventory/suppliers/suppliers.h"
 #include "pos/opening/apertura.h"
@@ -22,7 +23,7 @@ constexpr MenuProcedure procedures[] = {
     {MenuSalesReviewButton, "verVentas", nullptr},
     {MenuClosingButton, "Cuadre", nullptr},
     {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},
-    {MenuReceivingButton, "Recepcion", nullptr},
+    {MenuReceivingButton, "Recepcion", &inventory::Recepcion},
     {MenuInformationButton, "Informacion", &Informacion},
     {MenuMaintenanceButton, maintenance::procedureName, &ArreglarArchivos},
     {MenuAdvancedButton, "Avanzada", &Avanzada},

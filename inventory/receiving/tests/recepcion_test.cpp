@@ -1,0 +1,391 @@
+// The receiving form driven through its controls on real record files: the invoice number's
+// checks, the due date, the lines following the number, the amount check, the posting with its
+// receiver and report question, and a posting whose write fails leaving everything as it was.
+
+#include "data/compras.h"
+#include "data/facitems.h"
+#include "data/facturas.h"
+#include "data/fallasdi.h"
+#include "data/inventar.h"
+#include "data/transa.h"
+#include "form_fixture.h"
+#include "inventory/receiving/invoice_lines.h"
+#include "inventory/receiving/recepcion.h"
+#include "inventory/receiving/receiving_report.h"
+#include "framework/reports/marking_preview.h"
+#include "framework/reports/print_options.h"
+#include "product_fixture.h"
+#include "report/printing.h"
+#include "store/store.h"
+#include "store/testing/fault_injection.h"
+#include "ui/list_control.h"
+#include "ui/message.h"
+#include "ui/testing/ui_testing.h"
+#include "values/daynumber.h"
+#include "values/picture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::inventory;
+using namespace orv::inventory::recepcionControls;
+using namespace orv::form::test;
+using data::FAC;
+using data::FFD;
+using store::ErrorCode;
+namespace testing = orv::ui::testing;
+
+namespace {
+
+const QString receiving = QStringLiteral("Recepcion");
+
+void check(ErrorCode code) {
+    if (code != ErrorCode::None)
+        throw std::runtime_error("store error " + std::to_string(int(code)));
+}
+
+// Two lines of one product under F-100 (100.00 in all) and one of another invoice.
+void createInvoiceLines() {
+    check(store::create(data::facitemsFile));
+    check(store::open(data::facitemsFile));
+    const struct {
+        const char* number;
+        int quantity;
+        const char* cost;
+        const char* total;
+    } lines[] = {{"F-100", 5, "12.00", "60.00"}, {"F-099", 9, "1.00", "9.00"}, {"F-100", 2, "20.00", "40.00"}};
+    for (const auto& line : lines) {
+        store::clear(data::facitemsFile);
+        FFD.NUMERO = QString::fromLatin1(line.number);
+        FFD.CODIGO = QStringLiteral("A1");
+        FFD.DESCRIPCION = QStringLiteral("AZUCAR");
+        FFD.CANTIDAD = static_cast<std::int16_t>(line.quantity);
+        FFD.CTO = Decimal::fromString(QString::fromLatin1(line.cost));
+        FFD.PVP = Decimal::fromString(u"30");
+        FFD.TOTCTO = Decimal::fromString(QString::fromLatin1(line.total));
+        check(store::add(data::facitemsFile));
+    }
+    store::close(data::facitemsFile);
+}
+
+void createInvoice(const char* number, const char* processed) {
+    check(store::open(data::facturasFile));
+    store::clear(data::facturasFile);
+    FAC.NUMERO = QString::fromLatin1(number);
+    FAC.PROVEEDOR = QStringLiteral("P1");
+    FAC.REFERENCIA = QStringLiteral("PEDIDO 7");
+    FAC.MONTO = Decimal::fromString(u"100.00");
+    FAC.PROCESADA = QString::fromLatin1(processed);
+    check(store::add(data::facturasFile));
+    store::close(data::facturasFile);
+}
+
+std::optional<data::FacturasRecord> invoice(const QString& number) {
+    check(store::open(data::facturasFile));
+    FAC.NUMERO = number;
+    const bool found = store::get(data::FacturasRecord::NUMKEY) == ErrorCode::None;
+    store::close(data::facturasFile);
+    return found ? std::optional(FAC) : std::nullopt;
+}
+
+std::int64_t recordsOf(const store::FileDecl& file) {
+    check(store::open(file));
+    const std::int64_t count = store::records(file);
+    store::close(file);
+    return count;
+}
+
+ui::Window& receivingWindow() {
+    ui::Window* window = ui::findWindow(receiving);
+    if (!window)
+        throw std::runtime_error("no receiving form");
+    return *window;
+}
+
+void enterIn(const QString& procedure, int control, const QString& value) {
+    auto* edit = qobject_cast<QLineEdit*>(testing::control(procedure, control).widget());
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, value);
+    testing::keyClickFocused(Qt::Key_Tab);
+    ui::Window* window = ui::findWindow(procedure);
+    QVERIFY(window);
+    QVERIFY(testing::waitForEventsHandled(*window));
+}
+
+void enter(int control, const QString& value) {
+    enterIn(receiving, control, value);
+}
+
+QString shownText(int control) {
+    return testing::control(receiving, control).text().trimmed();
+}
+
+int lineRows() {
+    return receivingWindow().list(Lines).rowCount();
+}
+
+TaskId openForm() {
+    const TaskId task = startProcedure(QStringLiteral("Menu"), &Recepcion);
+    testing::waitForWindow(receiving);
+    return task;
+}
+
+// "&Procesar" with the receiver typed and the report declined.
+void processAs(const QString& receiver, const std::function<void()>& beforeReceiverOk = {}) {
+    testing::click(receiving, Procesar);
+    ui::Window* asked = testing::waitForWindow(recibidoName);
+    QVERIFY(asked);
+    auto* edit = qobject_cast<QLineEdit*>(asked->control(recibidoControls::Name).widget());
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, receiver);
+    if (beforeReceiverOk)
+        beforeReceiverOk();
+    testing::click(recibidoName, recibidoControls::OkButton);
+}
+
+} // namespace
+
+class RecepcionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { store::testing::installFaultInjection(); }
+    void init() {
+        environment = std::make_unique<FormEnvironment>();
+        test::createProducts({{.codigo = "A1", .descripcion = "AZUCAR", .existencia = -2}});
+        createSuppliers({{.codigo = "P1", .nombre = "DISTRIBUIDORA EL LLANO"}});
+        createLines({});
+        createInvoiceLines();
+        for (const store::FileDecl* file : {&data::facturasFile, &data::comprasFile, &data::transaFile,
+                                            &data::fallasdiFile})
+            check(store::create(*file));
+        check(store::open(data::fallasdiFile));
+        store::clear(data::fallasdiFile);
+        data::FAL.CODIGO = QStringLiteral("A1");
+        check(store::add(data::fallasdiFile));
+        store::close(data::fallasdiFile);
+    }
+    void cleanup() {
+        store::testing::clearFaults();
+        environment.reset();
+    }
+
+    void aBlankNumberKeepsTheFocus() {
+        const TaskId task = openForm();
+        QCOMPARE(receivingWindow().caption(), QStringLiteral("Incorporar Recepción por Factura de Proveedor"));
+        for (int highlighted : {Monto, Procesar}) // the focused entry shows the focus colour
+            QCOMPARE(testing::control(receiving, highlighted).background(), QColor(255, 128, 64));
+        QVERIFY(testing::control(receiving, Progress).widget()->isHidden());
+        enter(Factura, QString());
+        QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
+        snapshot(receiving, "recepcion");
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    void aProcessedInvoiceIsRefused() {
+        createInvoice("F-090", "S");
+        const TaskId task = openForm();
+        auto* edit = qobject_cast<QLineEdit*>(testing::control(receiving, Factura).widget());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("F-090"));
+        testing::keyClickFocused(Qt::Key_Tab);
+        QCOMPARE(answerMessage(QString(), ui::ButtonOk), shown(QString::fromUtf8(processedInvoiceText)));
+        QTRY_COMPARE(shownText(Factura), QString());
+        QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // The stored header comes into the form with the number, and the lines saved under it show.
+    void anUnprocessedInvoiceContinues() {
+        createInvoice("F-100", "");
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("f-100"));
+        QTRY_COMPARE(lineRows(), 2);
+        QCOMPARE(testing::control(receiving, Monto).decimal().toString(), QStringLiteral("100.00"));
+        QCOMPARE(shownText(Proveedor), QStringLiteral("P1"));
+        QCOMPARE(shownText(Nombre), QStringLiteral("DISTRIBUIDORA EL LLANO"));
+        QCOMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("100.00"));
+        snapshot(receiving, "recepcion-lines");
+        enter(Factura, QStringLiteral("F-099"));
+        QTRY_COMPARE(lineRows(), 1);
+        QCOMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("9.00"));
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    void dueDateAsDaysOrDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("30 days") << "30" << "31/03/26";
+        QTest::newRow("199 days") << "199" << "16/09/26";
+        QTest::newRow("a date") << "15/04/26" << "15/04/26";
+        QTest::newRow("200 is no number of days") << "200" << ""; // not taken: the due date stays today
+    }
+    void dueDateAsDaysOrDate() {
+        QFETCH(QString, typed);
+        QFETCH(QString, due);
+        const TaskId task = openForm();
+        enter(Fecha, QStringLiteral("01/03/26"));
+        enter(Vence, typed);
+        const QString expected = due.isEmpty() ? Picture::parse(u"d5").formatDate(today()) : due;
+        QTRY_COMPARE(shownText(Vence), expected);
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    void amountWithinThreePosts_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("posts");
+        QTest::newRow("100.00") << "100.00" << true;
+        QTest::newRow("97.00") << "97.00" << true;
+        QTest::newRow("103.00") << "103.00" << true;
+        QTest::newRow("96.99") << "96.99" << false;
+        QTest::newRow("103.01") << "103.01" << false;
+    }
+    void amountWithinThreePosts() {
+        QFETCH(QString, amount);
+        QFETCH(bool, posts);
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        enter(Proveedor, QStringLiteral("P1"));
+        enter(Monto, amount);
+        QTRY_COMPARE(lineRows(), 2);
+        if (!posts) {
+            testing::click(receiving, Procesar);
+            QCOMPARE(answerMessage(QStringLiteral("Error...."), ui::ButtonOk), shown(QString::fromUtf8(amountMismatchText)));
+            QTRY_VERIFY(receivingWindow().focusedControl() == Lines);
+            QVERIFY(!invoice(QStringLiteral("F-100")));
+            testing::click(receiving, Cancelar);
+            QVERIFY(waitForTaskEnd(task));
+            return;
+        }
+        processAs(QStringLiteral("JOSEFINA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        const std::optional<data::FacturasRecord> posted = invoice(QStringLiteral("F-100"));
+        QVERIFY(posted);
+        QCOMPARE(posted->PROCESADA.text(), QStringLiteral("S"));
+        QCOMPARE(posted->RECIBIDA.text(), QStringLiteral("JOSEFINA"));
+        QCOMPARE(posted->NOMBRE.text(), QStringLiteral("DISTRIBUIDORA EL LLANO"));
+        QCOMPARE(posted->MONTO.value(), Decimal::fromString(amount));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 5); // -2 + 5 + 2
+        QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("20.00"));
+        QCOMPARE(recordsOf(data::transaFile), 2);
+        QCOMPARE(recordsOf(data::comprasFile), 1);
+        QCOMPARE(recordsOf(data::fallasdiFile), 0);
+    }
+
+    // A line added through the list's insert button belongs to the typed invoice and is posted.
+    void aLineAddedOnTheFormIsPosted() {
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-300"));
+        enter(Proveedor, QStringLiteral("P1"));
+        QTRY_COMPARE(lineRows(), 0);
+        testing::click(receiving, InsertLine);
+        const QString lineForm = QStringLiteral("actrengfac");
+        QVERIFY(testing::waitForWindow(lineForm));
+        enterIn(lineForm, actrengfacControls::Producto, QStringLiteral("A1"));
+        enterIn(lineForm, actrengfacControls::Cantidad, QStringLiteral("4"));
+        enterIn(lineForm, actrengfacControls::TotalCost, QStringLiteral("40"));
+        testing::click(lineForm, actrengfacControls::OkButton);
+        QVERIFY(testing::waitForWindowClosed(lineForm));
+        QTRY_COMPARE(lineRows(), 1);
+        QTRY_COMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("40.00"));
+        enter(Monto, QStringLiteral("40"));
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 2);
+        QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("10.00"));
+        QCOMPARE(invoice(QStringLiteral("F-300"))->PROCESADA.text(), QStringLiteral("S"));
+    }
+
+    // "Imprimir Recepción" answered Yes prints the posted invoice with its receiver.
+    void theReportAfterThePostingNamesTheReceiver() {
+        QTemporaryDir pdfFolder;
+        report::setPrintSettings({.pdfFolder = pdfFolder.path(), .alwaysPdf = true});
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        enter(Proveedor, QStringLiteral("P1"));
+        enter(Monto, QStringLiteral("100"));
+        QTRY_COMPARE(lineRows(), 2);
+        processAs(QStringLiteral("JOSEFINA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonYes), QStringLiteral("Imprimir Recepción"));
+        ui::Window* preview = testing::waitForWindow(reports::markingPreviewName, 20000);
+        QVERIFY(preview);
+        preview->clientWidget()->findChild<QAction*>(QStringLiteral("print"))->trigger();
+        QVERIFY(testing::waitForWindow(reports::printOptionsName));
+        testing::click(reports::printOptionsName, reports::PrintOkButton);
+        QVERIFY(waitForTaskEnd(task));
+        const QStringList written = QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(written.size(), 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFolder.filePath(written.front()),
+                                                 QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY(printed.contains(QStringLiteral("Factura: F-100")));
+        QVERIFY(printed.contains(QStringLiteral("Totales: 7 100,00")));
+        QVERIFY(printed.contains(QStringLiteral("Recibido por: JOSEFINA")));
+    }
+
+    // A new number clears what the invoice read before had and the form does not set.
+    void aNewNumberClearsTheLastInvoicesFields() {
+        createInvoice("F-099", "");
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-099"));
+        QTRY_COMPARE(lineRows(), 1);
+        enter(Factura, QStringLiteral("F-200"));
+        QTRY_COMPARE(lineRows(), 0);
+        enter(Monto, QStringLiteral("0"));
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        const std::optional<data::FacturasRecord> posted = invoice(QStringLiteral("F-200"));
+        QVERIFY(posted);
+        QCOMPARE(posted->REFERENCIA.text(), QString());
+        QCOMPARE(posted->PROVEEDOR.text(), QStringLiteral("P1")); // typed on the form, kept
+        QVERIFY(invoice(QStringLiteral("F-099"))->PROCESADA.isBlank());
+    }
+
+    // A write refused during the posting: nothing is posted, the form stays with its lines, and
+    // processing again posts it.
+    void aFailedPostingPostsNothing() {
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        enter(Proveedor, QStringLiteral("P1"));
+        enter(Monto, QStringLiteral("100.00"));
+        QTRY_COMPARE(lineRows(), 2);
+        processAs(QStringLiteral("ANA"), [] {
+            store::testing::failNext(store::testing::Fault::Write, 1,
+                                     {ErrorCode::FileSystemError, 13, "disk full"});
+        });
+        QVERIFY(!answerMessage(QString(), ui::ButtonOk).isEmpty());
+        QVERIFY(testing::waitForEventsHandled(receivingWindow()));
+        QVERIFY(!invoice(QStringLiteral("F-100")));
+        QCOMPARE(recordsOf(data::transaFile), 0);
+        QCOMPARE(recordsOf(data::comprasFile), 0);
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, -2);
+        QCOMPARE(lineRows(), 2);
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 5);
+    }
+
+private:
+    std::unique_ptr<FormEnvironment> environment;
+};
+
+QTEST_MAIN(RecepcionTest)
+#include "recepcion_test.moc"
