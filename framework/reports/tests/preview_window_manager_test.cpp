@@ -73,11 +73,17 @@ bool filling(const ui::Window& window) {
     return frame->isMaximized() && viewport && frame->geometry() == viewport->rect();
 }
 
-// Keys as a keyboard gives them: through the X server to the window that has the focus.
+// Keys as a keyboard gives them: through the X server to the window that has the focus. The
+// window is activated until the program sees it active (a window manager just started may not
+// yet answer the first activation), so the keys cannot reach another window.
 bool pressKeys(const QWidget& window, const QStringList& keys) {
     const QString id = QString::number(window.window()->winId());
-    return QProcess::execute(QStringLiteral("xdotool"), QStringList{"windowactivate", "--sync", id}) == 0 &&
-           QProcess::execute(QStringLiteral("xdotool"), QStringList{"key", "--delay", "50"} + keys) == 0;
+    const bool active = uitest::waitUntil([&] {
+        if (!window.window()->isActiveWindow())
+            QProcess::execute(QStringLiteral("xdotool"), QStringList{"windowactivate", "--sync", id});
+        return window.window()->isActiveWindow();
+    });
+    return active && QProcess::execute(QStringLiteral("xdotool"), QStringList{"key", "--delay", "50"} + keys) == 0;
 }
 
 void keepPicture(const QString& name) {
