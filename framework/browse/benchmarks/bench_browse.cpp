@@ -8,6 +8,7 @@
 // The files are built once by a child process and kept beside the program
 // (bench_browse_data/<count>), so that the peak memory shown is the browsing's alone.
 
+#include "bench_support.h"
 #include "data/proveedo.h"
 #include "framework/browse/browse.h"
 #include "store/store.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,8 +28,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,25 +101,8 @@ void buildFile(std::int64_t suppliers) {
 
 // Builds the missing files in a child process.
 void makeFiles() {
-    const pid_t child = fork();
-    if (child == 0) {
-        for (std::int64_t suppliers : Sizes) {
-            nameFile(suppliers);
-            if (fileHolds(suppliers))
-                continue;
-            QElapsedTimer timer;
-            timer.start();
-            buildFile(suppliers);
-            std::fprintf(stderr, "built %lld suppliers in %.1f s\n", static_cast<long long>(suppliers),
-                         timer.elapsed() / 1000.0);
-        }
-        std::fflush(stderr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("building the files failed");
+    benchsupport::makeFilesInChild(
+        Sizes, {.records = "suppliers", .name = nameFile, .holds = fileHolds, .build = buildFile});
 }
 
 // ---- the browse ---------------------------------------------------------------------------------
@@ -337,19 +318,6 @@ Session& sessionFor(std::int64_t suppliers) {
 
 constexpr const char* MemoryWalkOption = "--memory-walk";
 
-// The process's own peak memory in KiB: VmHWM of /proc/self/status. (ru_maxrss would do as well
-// but for a process started by another: Linux carries the starter's peak across exec.)
-long ownPeakKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 // Browses the whole file (every page from the first to the last, a locator keystroke per letter,
 // thumb drags, refreshes after updates) and prints the process's peak memory: ru_maxrss, then
 // VmHWM, in KiB.
@@ -376,7 +344,7 @@ void walkWholeFile(std::int64_t suppliers) {
     session.reset();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld %ld\n", usage.ru_maxrss, ownPeakKilobytes());
+    std::printf("%ld %ld\n", usage.ru_maxrss, benchsupport::ownPeakKilobytes());
 }
 
 // Each size walked by a process of its own, started before this one has grown.

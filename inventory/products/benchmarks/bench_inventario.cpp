@@ -4,6 +4,7 @@
 // another line or supplier was chosen. Each engine step includes giving the list its rows. Prints
 // each pair with its ratio, and the peak memory of a process that browses the whole file.
 
+#include "bench_support.h"
 #include "data/inventar.h"
 #include "data/lineas.h"
 #include "data/proveedo.h"
@@ -367,17 +368,6 @@ void rangeRebuildRaw(benchmark::State& state, const OrderCase* order) {
 
 constexpr const char* MemoryWalkOption = "--memory-walk";
 
-long ownPeakKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 // Every order shown in turn, each paged through (the ranged ones over their range, the others a
 // tenth of the file), a locator keystroke per typed character, every line and supplier chosen.
 void walkWholeFile(std::int64_t products) {
@@ -400,7 +390,7 @@ void walkWholeFile(std::int64_t products) {
         }
     }
     session.reset();
-    std::printf("%ld\n", ownPeakKilobytes());
+    std::printf("%ld\n", benchsupport::ownPeakKilobytes());
 }
 
 QStringList walkEverySize(const char* program) {

@@ -1,16 +1,14 @@
 #include "product_files.h"
 
+#include "bench_support.h"
 #include "data/inventar.h"
 #include "data/lineas.h"
 #include "data/proveedo.h"
 #include "store/store.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -149,25 +147,11 @@ void nameFiles(const QString& folder, std::int64_t products) {
 }
 
 void prepareFiles(const QString& folder, const std::vector<std::int64_t>& sizes) {
-    const pid_t child = fork();
-    if (child == 0) {
-        for (std::int64_t products : sizes) {
-            nameFiles(folder, products);
-            if (filesHold(products))
-                continue;
-            QElapsedTimer timer;
-            timer.start();
-            buildFiles(products);
-            std::fprintf(stderr, "built %lld products in %.1f s\n", static_cast<long long>(products),
-                         timer.elapsed() / 1000.0);
-        }
-        std::fflush(stderr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("building the files failed");
+    benchsupport::makeFilesInChild(sizes,
+                                   {.records = "products",
+                                    .name = [&folder](std::int64_t products) { nameFiles(folder, products); },
+                                    .holds = filesHold,
+                                    .build = buildFiles});
 }
 
 QString productCode(std::int64_t n) {

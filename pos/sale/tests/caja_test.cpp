@@ -14,6 +14,7 @@
 #include "pos/sale/payment.h"
 #include "pos/sale/sale_lines.h"
 #include "product_fixture.h"
+#include "storage/testing/storage_testing.h"
 #include "store/store.h"
 #include "store/testing/fault_injection.h"
 #include "ui/list_control.h"
@@ -52,16 +53,6 @@ void check(store::ErrorCode code) {
     QCOMPARE(code, store::ErrorCode::None);
 }
 
-// One record added to a new file.
-template <class Fill> void createWith(const store::FileDecl& file, Fill fill) {
-    check(store::create(file));
-    check(store::open(file));
-    store::clear(file);
-    fill();
-    check(store::add(file));
-    store::close(file);
-}
-
 void createEmpty(const store::FileDecl& file) {
     check(store::create(file));
 }
@@ -78,15 +69,15 @@ void createShop(const Shop& shop) {
                      .bspvp = "20.00", .bscto = "15.00"},
                     {.codigo = "B200", .descripcion = "CAFE", .existencia = 4, .pvp = "33.33", .cto = "20.00",
                      .bspvp = "133.32", .bscto = "80.00"}});
-    createWith(data::companiaFile, [&] {
+    storage::testing::addRecord(data::companiaFile, [&] {
         COM.FECHA = workingDate;
         COM.OPERACION = shop.counter;
         COM.FIA = 3;
         COM.RAZON = QStringLiteral("BODEGA");
     });
-    createWith(data::defaultFile, [&] { DEF.IMPRITICKET = shop.ticket; });
+    storage::testing::addRecord(data::defaultFile, [&] { DEF.IMPRITICKET = shop.ticket; });
     if (shop.dayOpened)
-        createWith(data::cuadreveFile, [] {
+        storage::testing::addRecord(data::cuadreveFile, [] {
             CVV.FECHA = workingDate;
             CVV.VENTA = Decimal::fromString(u"1.00");
         });
