@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures in docs/images: the program on a fresh data folder under Xvfb: the
 # main menu, the suppliers list with suppliers typed in through its form, the product list with a
-# catalogue read by `quelta --import`, and that catalogue's stock report (its preview, and the
-# first page of the PDF it prints).
+# catalogue read by `quelta --import`, a sale of the opened day (its lines and totals, and its
+# payment), and the stock report after that sale (its preview, and the first page of the PDF it
+# prints).
 #   scripts/screenshots.sh [BUILD_DIR] [DISPLAY]
 # Needs a built build folder, Xvfb, openbox, xdotool, ImageMagick and poppler-utils.
 set -euo pipefail
@@ -36,6 +37,43 @@ shoot() {
 click() {
   xdotool mousemove --window "$frame" "$1" "$2" click 1
   sleep 1
+}
+
+# The program's windows are not X windows, so their coming and going is seen on the screen: waits
+# (at most 30 s) until the pixel at X,Y from the frame's corner has the colour #RRGGBB, or with a
+# fourth argument "gone", until it no longer has it.
+wait_colour() {
+  local colour
+  for _ in $(seq 300); do
+    colour=$(import -window "$frame" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print $3}')
+    if [ "${4:-}" = gone ]; then [ "$colour" != "$3" ] && return; else [ "$colour" = "$3" ] && return; fi
+    sleep 0.1
+  done
+  import -window root "${TMPDIR:-/tmp}/screenshots-failed.png"
+  echo "screenshots.sh: the screen at $1,$2 did not turn ${4:+from }$3; it is in ${TMPDIR:-/tmp}/screenshots-failed.png" >&2
+  exit 1
+}
+
+# Colours the program paints: the focused field or list, and the buttons that carry the action.
+focused='#93ECE1'
+action='#FF8040'
+
+# A line of the open sale: "Incorporar" (Alt+I), the product's code, the quantity and the discount
+# in percent, then "OK" (Alt+O). The code is looked up when it is left, and that lookup shows the
+# line again and leaves the quantity unselected, so the quantity is typed after it, over the
+# shown one.
+sell_line() {
+  xdotool key alt+i
+  wait_colour 720 216 "$action" # the line form's "OK"
+  xdotool type --delay 20 "$1"
+  xdotool key Tab
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 20 "$3"
+  xdotool key Tab alt+o
+  wait_colour 720 216 "$action" gone
 }
 
 # Opens the supplier form with "Incorporar" (Alt+I), types the fields in the form's order, confirms
@@ -148,6 +186,30 @@ write_catalogue "$work"
 click 297 166 # "Inventario"
 shoot products
 xdotool key alt+c
+
+click 123 113 # "Apertura Caja": today's date is offered
+wait_colour 250 404 "$focused" # its date
+click 111 447 # "OK"
+for _ in $(seq 30); do compgen -G "$work/data/orvanel/respaldos/*.db" >/dev/null && break; sleep 1; done
+
+click 555 113 # "Caja Registradora": the day's sales
+wait_colour 650 512 "$focused" # its list
+xdotool key alt+i # "Incorporar": a new sale
+wait_colour 405 638 "$action" # its "Procesar"
+sell_line 7591001 2 0 # Harina de maíz precocida 1 kg
+sell_line 7592002 2 10 # Refresco de cola 2 l, 10 % off
+sell_line 7594003 3 0 # Cloro 1 l
+shoot sale
+xdotool key alt+p # "Procesar": the payment
+wait_colour 790 87 "$focused" # "Entrega"
+xdotool key ctrl+a # the amount shown when the window opened is not selected: typing would add to it
+xdotool type --delay 20 300
+xdotool key Tab
+shoot payment
+xdotool key alt+o # "OK": the sale is posted and the day's list shows it
+wait_colour 340 394 '#308DC8' # its highlighted first row
+xdotool key alt+c # "Cerrar"
+wait_colour 650 512 "$focused" gone
 
 click 80 166 # "Existencias Inventario"
 sleep 2 # the report is read and laid out
