@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures in docs/images: the program on a fresh data folder under Xvfb: the
-# main menu, the suppliers list with suppliers typed in through its form, the product list with a
+# main menu of a configured company, the suppliers list with suppliers typed in through its form, the product list with a
 # catalogue read by `quelta --import`, a sale of the opened day (its lines and totals, and its
 # payment), and the stock report after that sale (its preview, and the first page of the PDF it
 # prints).
@@ -155,9 +155,17 @@ EOF
 }
 
 export DISPLAY=$display
+# A display already in use would make the pictures of whatever runs there.
+if xdpyinfo >/dev/null 2>&1; then
+  echo "screenshots.sh: the display $display is in use; name a free one" >&2
+  exit 1
+fi
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
 pids+=($!)
-sleep 1
+until xdpyinfo >/dev/null 2>&1; do
+  kill -0 "${pids[-1]}" 2>/dev/null || { echo "screenshots.sh: Xvfb could not start on $display" >&2; exit 1; }
+  sleep 0.1
+done
 openbox &
 pids+=($!)
 # Everything the program writes (File.upg in the current folder, settings, data) stays in $work.
@@ -168,6 +176,16 @@ printf '[Orvanel]\nCarpetaPDF=%s\n' "$work/pdf" >"$work/config/orvanel/win.ini"
 pids+=($!)
 frame=$(window_id "Orvanel Punto de Venta")
 sleep 3 # the start-up's own windows come and go
+
+click 289 113 # "Configuración": the company that heads the reports and receipts
+wait_colour 700 414 "$focused" # "Razón Social:"
+xdotool key ctrl+a
+for field in "Bodega La Esquina" "Ana Pérez" "Av. Bolívar 25, local 3" "" "Maracay" "0243-5550101"; do
+  [ -n "$field" ] && xdotool type --delay 20 "$field"
+  xdotool key Tab
+done
+xdotool key alt+f # "Finalizar"
+wait_colour 700 414 "$focused" gone
 shoot main-menu
 
 click 297 218 # "Proveedores"
