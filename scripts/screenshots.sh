@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures in docs/images: the program on a fresh data folder under Xvfb: the
-# main menu of a configured company, the suppliers list with suppliers typed in through its form, the product list with a
-# catalogue read by `quelta --import`, a sale of the opened day (its lines and totals, and its
-# payment), and the stock report after that sale (its preview, and the first page of the PDF it
-# prints).
+# main menu of a configured company, the suppliers list with suppliers typed in through its form,
+# the product list with a catalogue read by `quelta --import`, a sale of the opened day (its lines
+# and totals, and its payment), and the stock report after that sale (its preview, and the first
+# page of the PDF it prints).
 #   scripts/screenshots.sh [BUILD_DIR] [DISPLAY]
-# Needs a built build folder, Xvfb, openbox, xdotool, ImageMagick and poppler-utils.
+# Needs a built build folder, Xvfb, openbox, xdotool, x11-utils, ImageMagick and poppler-utils.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
