@@ -255,6 +255,21 @@ private slots:
         QTRY_COMPARE(closing.text(SalesEntry), QStringLiteral("1.500,00"));
     }
 
+    // Tabbing from the date to the cash looks the day up and shows its figures again: what the
+    // cashier types then replaces the amount shown, as on any arrival in an entry.
+    void theCashTypedAfterTheLookupReplacesTheAmountShown() {
+        Environment environment;
+        prepareShop(today(), {{today(), "1500.00"}});
+        ClosingWindow closing;
+        QVERIFY(closing);
+        QTest::keyClick(closing.control(DateEntry).widget(), Qt::Key_Tab);
+        QTRY_VERIFY(closing.focused(CashEntry));
+        QVERIFY(uitest::waitForEventsHandled(closing.window()));
+        QTest::keyClicks(closing.control(CashEntry).widget(), QStringLiteral("1480,50"));
+        QTest::keyClick(closing.control(CashEntry).widget(), Qt::Key_Return);
+        QTRY_COMPARE(closing.text(DifferenceEntry), QStringLiteral("-19,50"));
+    }
+
     void theCountIsStoredWithTheDifferenceShown_data() {
         QTest::addColumn<QString>("venta");
         QTest::addColumn<QString>("cash");
