@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,9 @@ public:
         QTest::keyClicks(control(NotesText).widget(), notes);
     }
     void pressOk() { QTest::mouseClick(control(OkButton).widget(), Qt::LeftButton); }
+    // Ok pressed and the count confirmed, with what another station does happening just before
+    // the press or while the cashier is asked.
+    void pressOkWith(bool whileAsked, const std::function<void()>& elsewhere);
     bool closed() { return framework::testing::waitForTaskEnd(task_); }
 
 private:
@@ -184,8 +188,37 @@ private:
     ui::Window* window_ = nullptr;
 };
 
+// Today opened with 1500.00 of sales, and its closing window open with 1480,50 counted.
+struct CountedDay {
+    CountedDay() {
+        if (closing)
+            closing.count(QStringLiteral("1480,50"));
+    }
+    Environment environment;
+    bool prepared = (prepareShop(today(), {{today(), "1500.00"}}), true);
+    ClosingWindow closing;
+};
+
 framework::testing::AnsweredBox confirm(int answer) {
     return answerMessage(answer, QString::fromUtf8(cuadreWarningCaption));
+}
+
+void ClosingWindow::pressOkWith(bool whileAsked, const std::function<void()>& elsewhere) {
+    if (!whileAsked)
+        elsewhere();
+    pressOk();
+    if (!whileAsked)
+        return;
+    QVERIFY(uitest::waitForMessage(QString::fromUtf8(cuadreWarningCaption)));
+    elsewhere();
+    QVERIFY(confirm(ui::ButtonOk).shown);
+}
+
+// Rows of the tests of what another station does while the window is open.
+void whenElsewhereRows() {
+    QTest::addColumn<bool>("whileAsked");
+    QTest::newRow("before Ok") << false;
+    QTest::newRow("while asked") << true;
 }
 
 QString told(const char* caption) {
@@ -339,42 +372,34 @@ private slots:
         QCOMPARE(closedDays(), std::vector<int>{today()});
     }
 
-    void answeringNoKeepsTheWindowOnTheCashAndWritesNothing() {
-        Environment environment;
-        prepareShop(today(), {{today(), "1500.00"}});
+    void decliningKeepsTheWindowOnTheCashAndWritesNothing_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("No") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void decliningKeepsTheWindowOnTheCashAndWritesNothing() {
+        QFETCH(bool, byEscape);
+        CountedDay day;
+        QVERIFY(day.closing);
         const std::vector<CashDay> before = cashDays();
-        ClosingWindow closing;
-        QVERIFY(closing);
-        closing.count(QStringLiteral("1480,50"));
-        closing.pressOk();
-        QVERIFY(confirm(ui::ButtonNo).shown);
-        QTRY_VERIFY(closing.focused(CashEntry));
-        QVERIFY(closing.window().isOpen());
-        QCOMPARE(closing.text(DifferenceEntry), QStringLiteral("-19,50"));
+        day.closing.pressOk();
+        if (byEscape) {
+            QVERIFY(uitest::waitForMessage(QString::fromUtf8(cuadreWarningCaption)));
+            uitest::keyClickFocused(Qt::Key_Escape);
+        } else {
+            QVERIFY(confirm(ui::ButtonNo).shown);
+        }
+        QTRY_VERIFY(day.closing.focused(CashEntry));
+        QVERIFY(day.closing.window().isOpen());
+        QCOMPARE(day.closing.text(DifferenceEntry), QStringLiteral("-19,50"));
         QCOMPARE(cashDays(), before);
         QVERIFY(closedDays().empty());
     }
 
-    void escapeOnTheConfirmationIsNo() {
-        Environment environment;
-        prepareShop(today(), {{today(), "1500.00"}});
-        ClosingWindow closing;
-        QVERIFY(closing);
-        closing.count(QStringLiteral("1480,50"));
-        closing.pressOk();
-        QMessageBox* box = uitest::waitForMessage(QString::fromUtf8(cuadreWarningCaption));
-        QVERIFY(box);
-        uitest::keyClickFocused(Qt::Key_Escape);
-        QTRY_VERIFY(closing.focused(CashEntry));
-        QVERIFY(closedDays().empty());
-    }
-
     void aDayWithoutOpeningKeepsThePreviousFigures() {
-        Environment environment;
-        prepareShop(today(), {{today(), "1500.00"}});
-        ClosingWindow closing;
-        QVERIFY(closing);
-        closing.count(QStringLiteral("1480,50"));
+        CountedDay day;
+        QVERIFY(day.closing);
+        ClosingWindow& closing = day.closing;
         closing.type(DateEntry, QStringLiteral("1/01/25"));
         QCOMPARE(told(cuadreErrorCaption), ui::messageText(QString::fromUtf8(noOpeningText)));
         QTRY_VERIFY(closing.focused(DateEntry));
@@ -468,26 +493,13 @@ private slots:
     // A sale posted on another station while the window is open: the new sales figure is shown
     // and the difference computed from it before anything is accepted, whether the sale came
     // before Ok or while the cashier was being asked.
-    void aSaleMeanwhileIsShownBeforeAccepting_data() {
-        QTest::addColumn<bool>("whileAsked");
-        QTest::newRow("before Ok") << false;
-        QTest::newRow("while asked") << true;
-    }
+    void aSaleMeanwhileIsShownBeforeAccepting_data() { whenElsewhereRows(); }
     void aSaleMeanwhileIsShownBeforeAccepting() {
         QFETCH(bool, whileAsked);
-        Environment environment;
-        prepareShop(today(), {{today(), "1500.00"}});
-        ClosingWindow closing;
-        QVERIFY(closing);
-        closing.count(QStringLiteral("1480,50"));
-        if (!whileAsked)
-            postSaleElsewhere(today(), "20.00");
-        closing.pressOk();
-        if (whileAsked) {
-            QVERIFY(uitest::waitForMessage(QString::fromUtf8(cuadreWarningCaption)));
-            postSaleElsewhere(today(), "20.00");
-            QVERIFY(confirm(ui::ButtonOk).shown);
-        }
+        CountedDay day;
+        QVERIFY(day.closing);
+        ClosingWindow& closing = day.closing;
+        closing.pressOkWith(whileAsked, [] { postSaleElsewhere(today(), "20.00"); });
         QCOMPARE(told(cuadreWarningCaption), ui::messageText(QString::fromUtf8(salesChangedText)));
         QCOMPARE(closing.text(SalesEntry), QStringLiteral("1.520,00"));
         QCOMPARE(closing.text(DifferenceEntry), QStringLiteral("-39,50"));
@@ -504,30 +516,16 @@ private slots:
 
     // Another station accepted the day while this window was open: told, and the day shown
     // read-only with that station's count.
-    void aDayAcceptedElsewhereIsShownReadOnly_data() {
-        QTest::addColumn<bool>("whileAsked");
-        QTest::newRow("before Ok") << false;
-        QTest::newRow("while asked") << true;
-    }
+    void aDayAcceptedElsewhereIsShownReadOnly_data() { whenElsewhereRows(); }
     void aDayAcceptedElsewhereIsShownReadOnly() {
         QFETCH(bool, whileAsked);
-        Environment environment;
-        prepareShop(today(), {{today(), "1500.00"}});
-        ClosingWindow closing;
-        QVERIFY(closing);
-        closing.count(QStringLiteral("1480,50"));
-        const auto acceptElsewhere = [&environment] {
-            std::unique_ptr<QProcess> station = startStation(environment.dataDirectory(), today(), "1500.00", "1510.00");
-            return stationResult(*station);
-        };
-        if (!whileAsked)
-            QCOMPARE(acceptElsewhere(), int(CountResult::Accepted));
-        closing.pressOk();
-        if (whileAsked) {
-            QVERIFY(uitest::waitForMessage(QString::fromUtf8(cuadreWarningCaption)));
-            QCOMPARE(acceptElsewhere(), int(CountResult::Accepted));
-            QVERIFY(confirm(ui::ButtonOk).shown);
-        }
+        CountedDay day;
+        QVERIFY(day.closing);
+        ClosingWindow& closing = day.closing;
+        closing.pressOkWith(whileAsked, [&day] {
+            std::unique_ptr<QProcess> station = startStation(day.environment.dataDirectory(), today(), "1500.00", "1510.00");
+            QCOMPARE(stationResult(*station), int(CountResult::Accepted));
+        });
         QCOMPARE(told(cuadreErrorCaption), ui::messageText(QString::fromUtf8(acceptedElsewhereText)));
         QTRY_VERIFY(readOnlyShown(closing));
         QCOMPARE(closing.text(CashEntry), QStringLiteral("1.510,00"));
