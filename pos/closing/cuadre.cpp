@@ -126,15 +126,23 @@ void show(Closing& closing, const DayCount& day) {
     display(closing);
 }
 
-Task<> tell(const char* caption, const QString& text) {
-    const ui::MessageSpec box{.caption = QString::fromUtf8(caption), .text = text,
-                              .icon = ui::MessageIcon::Information, .buttons = ui::ButtonOk};
+constexpr const char* readFailure = "No fue posible leer el Día.";
+
+ui::MessageSpec notice(const char* caption, const QString& text) {
+    return {.caption = QString::fromUtf8(caption), .text = text, .icon = ui::MessageIcon::Information,
+            .buttons = ui::ButtonOk};
+}
+
+Task<> tell(const char* caption, const char* text) {
+    const ui::MessageSpec box = notice(caption, QString::fromUtf8(text));
     co_await ui::message(box);
 }
 
+// `what` failed: said with the task's current error.
 Task<> reportFailure(const char* what) {
-    const QString text = QString::fromUtf8(what) + QStringLiteral("|Error: ") + store::errorDescription() + u'.';
-    co_await tell(cuadreErrorCaption, text);
+    const ui::MessageSpec box =
+        notice(cuadreErrorCaption, QString::fromUtf8(what) + QStringLiteral("|Error: ") + store::errorDescription() + u'.');
+    co_await ui::message(box);
 }
 
 // The day entered: its figures, or the refusal of a day never opened with the figures left as
@@ -148,9 +156,9 @@ Task<> lookUpDay(Closing& closing) {
         co_return;
     }
     if (read == ErrorCode::RecordNotFound)
-        co_await tell(cuadreErrorCaption, QString::fromUtf8(noOpeningText));
+        co_await tell(cuadreErrorCaption, noOpeningText);
     else
-        co_await reportFailure("No fue posible leer el Día.");
+        co_await reportFailure(readFailure);
     date.focus();
 }
 
@@ -165,7 +173,7 @@ void count(Closing& closing) {
 Task<> showNewSales(Closing& closing, const Decimal& sales) {
     closing.shown.venta = sales;
     count(closing);
-    co_await tell(cuadreWarningCaption, QString::fromUtf8(salesChangedText));
+    co_await tell(cuadreWarningCaption, salesChangedText);
     closing.window.control(CashEntry).focus();
 }
 
@@ -174,7 +182,7 @@ Task<> showAcceptedElsewhere(Closing& closing) {
     DayCount day;
     if (readDay(closing.shown.date, day) == ErrorCode::None)
         show(closing, day);
-    co_await tell(cuadreErrorCaption, QString::fromUtf8(acceptedElsewhereText));
+    co_await tell(cuadreErrorCaption, acceptedElsewhereText);
 }
 
 Task<bool> confirmed() {
@@ -191,7 +199,7 @@ Task<bool> confirmed() {
 Task<bool> stillAsShown(Closing& closing) {
     DayCount onFile;
     if (readDay(closing.shown.date, onFile) != ErrorCode::None) {
-        co_await reportFailure("No fue posible leer el Día.");
+        co_await reportFailure(readFailure);
         co_return false;
     }
     if (onFile.accepted) {
