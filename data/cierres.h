@@ -24,8 +24,6 @@ ORV_CHECK_RECORD(CierresRecord, ORV_CIERRES_FIELDS, 8)
 
 extern CierresRecord CIE;
 extern const store::FileDecl cierresFile;
-template <> struct RecordFile<CierresRecord> {
-    static constexpr const store::FileDecl& file = cierresFile;
-};
+template <> struct RecordFile<CierresRecord> { static constexpr const store::FileDecl& file = cierresFile; };
 
 } // namespace orv::data

@@ -14,11 +14,11 @@ namespace orv::pos {
 // What the closing shows of a day: the figures of its `cuadreve` record and whether its count was
 // accepted. Amounts have 2 places.
 struct DayCount {
-    int date = 0;           // 0: no day shown
-    Decimal venta;          // CVV.VENTA, the day's sales
-    Decimal cierre;         // CVV.CIERRE, the cash counted
-    Decimal diferencia;     // CVV.DIFERENCIA
-    QString observaciones;  // CVV.OBSERVACIONE
+    int date = 0;          // 0: no day shown
+    Decimal venta;         // CVV.VENTA, the day's sales
+    Decimal cierre;        // CVV.CIERRE, the cash counted
+    Decimal diferencia;    // CVV.DIFERENCIA
+    QString observaciones; // CVV.OBSERVACIONE
     bool accepted = false;
 };
 

@@ -19,15 +19,14 @@ using namespace cuadre;
 using store::ErrorCode;
 using ui::ControlKind;
 
-constexpr const char* noticeText =
-    "La Versión Avanzada ofrece además un control de caja completo:\n\n"
-    "- Arqueo por billetes y monedas.\n"
-    "- Fondo de caja al abrir el día.\n"
-    "- Totales por forma de pago: efectivo, tarjeta, cheque y crédito.\n"
-    "- Cheques y vouchers contados.\n"
-    "- Varios cuadres por día y por cajero.\n"
-    "- Hora de cierre y última operación del día.\n\n"
-    "Consulte a su distribuidor.";
+constexpr const char* noticeText = "La Versión Avanzada ofrece además un control de caja completo:\n\n"
+                                   "- Arqueo por billetes y monedas.\n"
+                                   "- Fondo de caja al abrir el día.\n"
+                                   "- Totales por forma de pago: efectivo, tarjeta, cheque y crédito.\n"
+                                   "- Cheques y vouchers contados.\n"
+                                   "- Varios cuadres por día y por cajero.\n"
+                                   "- Hora de cierre y última operación del día.\n\n"
+                                   "Consulte a su distribuidor.";
 
 ui::ControlLayout label(int number, ControlKind kind, int y, const char* text) {
     return {.number = number, .kind = kind, .at = {8, y + 1, 72, 10}, .text = QString::fromUtf8(text)};
@@ -43,7 +42,10 @@ ui::ControlLayout amountEntry(int number, int y, bool displayOnly) {
 }
 
 ui::ControlLayout button(int number, int x, const char* text) {
-    return {.number = number, .kind = ControlKind::Button, .at = {x, 134, 52, 15}, .text = QString::fromUtf8(text)};
+    return {.number = number,
+            .kind = ControlKind::Button,
+            .at = {x, 134, 52, 15},
+            .text = QString::fromUtf8(text)};
 }
 
 ui::WindowLayout cuadreLayout() {
@@ -129,7 +131,9 @@ void show(Closing& closing, const DayCount& day) {
 constexpr const char* readFailure = "No fue posible leer el Día.";
 
 ui::MessageSpec notice(const char* caption, const QString& text) {
-    return {.caption = QString::fromUtf8(caption), .text = text, .icon = ui::MessageIcon::Information,
+    return {.caption = QString::fromUtf8(caption),
+            .text = text,
+            .icon = ui::MessageIcon::Information,
             .buttons = ui::ButtonOk};
 }
 
@@ -141,7 +145,8 @@ Task<> tell(const char* caption, const char* text) {
 // `what` failed: said with the task's current error.
 Task<> reportFailure(const char* what) {
     const ui::MessageSpec box =
-        notice(cuadreErrorCaption, QString::fromUtf8(what) + QStringLiteral("|Error: ") + store::errorDescription() + u'.');
+        notice(cuadreErrorCaption,
+               QString::fromUtf8(what) + QStringLiteral("|Error: ") + store::errorDescription() + u'.');
     co_await ui::message(box);
 }
 

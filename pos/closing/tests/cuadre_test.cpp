@@ -34,9 +34,9 @@ using namespace cuadre;
 using data::CVV;
 using framework::testing::answerMessage;
 using framework::testing::Environment;
-using store::ErrorCode;
 using storage::testing::addRecord;
 using storage::testing::forEachRecord;
+using store::ErrorCode;
 namespace uitest = ui::testing;
 
 const QString procedureName = QStringLiteral("Cuadre");
@@ -57,8 +57,8 @@ std::vector<CashDay> cashDays() {
     std::vector<CashDay> days;
     forEachRecord(data::cuadreveFile, [&days] {
         days.push_back({CVV.FECHA, CVV.VENTA.value().toString(), CVV.CIERRE.value().toString(),
-                        CVV.DIFERENCIA.value().toString(), CVV.OBSERVACIONE.text(), CVV.CONTADO.value().toString(),
-                        CVV.OPERACIONES, CVV.FACTURAINICI});
+                        CVV.DIFERENCIA.value().toString(), CVV.OBSERVACIONE.text(),
+                        CVV.CONTADO.value().toString(), CVV.OPERACIONES, CVV.FACTURAINICI});
     });
     return days;
 }
@@ -122,13 +122,15 @@ void postSaleElsewhere(int date, const char* neto) {
 std::unique_ptr<QProcess> startStation(const QString& dataDirectory, int date, const char* venta,
                                        const char* cash) {
     auto station = std::make_unique<QProcess>();
-    station->start(QStringLiteral(COUNT_STATION_PATH),
-                   {dataDirectory, QString::number(date), QString::fromLatin1(venta), QString::fromLatin1(cash)});
+    station->start(
+        QStringLiteral(COUNT_STATION_PATH),
+        {dataDirectory, QString::number(date), QString::fromLatin1(venta), QString::fromLatin1(cash)});
     return station;
 }
 
 int stationResult(QProcess& station) {
-    return station.waitForFinished(60000) && station.exitStatus() == QProcess::NormalExit ? station.exitCode() : -1;
+    return station.waitForFinished(60000) && station.exitStatus() == QProcess::NormalExit ? station.exitCode()
+                                                                                          : -1;
 }
 
 // The closing window as a cashier uses it.
@@ -309,10 +311,26 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("cierre");
-        QTest::newRow("a shortfall") << "1500.00" << "1480,50" << "-19,50" << "-19.50" << "1480.50";
-        QTest::newRow("a surplus") << "1234.56" << "1.300" << "65,44" << "65.44" << "1300.00";
-        QTest::newRow("exactly the sales") << "1500.00" << "1500" << "0,00" << "0.00" << "1500.00";
-        QTest::newRow("no sales, cash in the till") << "0.00" << "20,05" << "20,05" << "20.05" << "20.05";
+        QTest::newRow("a shortfall") << "1500.00"
+                                     << "1480,50"
+                                     << "-19,50"
+                                     << "-19.50"
+                                     << "1480.50";
+        QTest::newRow("a surplus") << "1234.56"
+                                   << "1.300"
+                                   << "65,44"
+                                   << "65.44"
+                                   << "1300.00";
+        QTest::newRow("exactly the sales") << "1500.00"
+                                           << "1500"
+                                           << "0,00"
+                                           << "0.00"
+                                           << "1500.00";
+        QTest::newRow("no sales, cash in the till") << "0.00"
+                                                    << "20,05"
+                                                    << "20,05"
+                                                    << "20.05"
+                                                    << "20.05";
     }
     void theCountIsStoredWithTheDifferenceShown() {
         QFETCH(QString, venta);
@@ -422,8 +440,10 @@ private slots:
         QTest::newRow("Escape on the date closes") << DateEntry << int(Qt::Key_Escape) << 0;
         QTest::newRow("Escape on Ok closes") << OkButton << int(Qt::Key_Escape) << 0;
         QTest::newRow("Escape on Cancelar closes") << CancelButton << int(Qt::Key_Escape) << 0;
-        QTest::newRow("Escape on the cash goes back to the date") << CashEntry << int(Qt::Key_Escape) << DateEntry;
-        QTest::newRow("Escape on the notes goes back to the cash") << NotesText << int(Qt::Key_Escape) << CashEntry;
+        QTest::newRow("Escape on the cash goes back to the date")
+            << CashEntry << int(Qt::Key_Escape) << DateEntry;
+        QTest::newRow("Escape on the notes goes back to the cash")
+            << NotesText << int(Qt::Key_Escape) << CashEntry;
         QTest::newRow("Enter on the date goes to the cash") << DateEntry << int(Qt::Key_Return) << CashEntry;
         QTest::newRow("Enter on the cash goes to the notes") << CashEntry << int(Qt::Key_Return) << NotesText;
     }
@@ -523,7 +543,8 @@ private slots:
         QVERIFY(day.closing);
         ClosingWindow& closing = day.closing;
         closing.pressOkWith(whileAsked, [&day] {
-            std::unique_ptr<QProcess> station = startStation(day.environment.dataDirectory(), today(), "1500.00", "1510.00");
+            std::unique_ptr<QProcess> station =
+                startStation(day.environment.dataDirectory(), today(), "1500.00", "1510.00");
             QCOMPARE(stationResult(*station), int(CountResult::Accepted));
         });
         QCOMPARE(told(cuadreErrorCaption), ui::messageText(QString::fromUtf8(acceptedElsewhereText)));
@@ -552,7 +573,8 @@ private slots:
         const QString winner = QString::fromLatin1(counts[results[0] == int(CountResult::Accepted) ? 0 : 1]);
         const CashDay stored = cashDay(today());
         QCOMPARE(stored.cierre, winner);
-        QCOMPARE(stored.diferencia, differenceOf(Decimal::fromString(winner), Decimal::fromUnits(150000, 2)).toString());
+        QCOMPARE(stored.diferencia,
+                 differenceOf(Decimal::fromString(winner), Decimal::fromUnits(150000, 2)).toString());
         QCOMPARE(stored.observaciones, QStringLiteral("Estación ") + winner);
         QCOMPARE(closedDays(), std::vector<int>{today()});
     }
