@@ -377,9 +377,13 @@ private slots:
             QVERIFY(closing.closed());
         }
         QVERIFY(runningTasks().empty());
+        // A sale of the working date after the count still adds to the day's sales; the
+        // difference stored stays as it was accepted.
+        postSaleElsewhere(today(), "20.00");
         ClosingWindow closing;
         QVERIFY(closing);
         QVERIFY(readOnlyShown(closing));
+        QCOMPARE(closing.text(SalesEntry), QStringLiteral("1.520,00"));
         QCOMPARE(closing.text(CashEntry), QStringLiteral("1.500,00"));
         QCOMPARE(closing.text(DifferenceEntry), QStringLiteral("0,00"));
         closing.pressOk();
