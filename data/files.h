@@ -13,7 +13,8 @@ namespace orv::data {
 // The 42 declared files: the 17 used ones, then the 24 declared for upgrade only, each group in
 // alphabetical order of label, then the program's own record of closed days (`cierres`).
 std::span<const store::FileDecl* const> allFiles();
-// The 17 files the procedures open (and the maintenance utility lists), alphabetical by label.
+// The 17 files of the declared layout the procedures open (and the maintenance utility lists),
+// alphabetical by label; `cierres` is opened too but not listed.
 std::span<const store::FileDecl* const> usedFiles();
 // The declared file with that label, compared without regard to case; nullptr when none.
 const store::FileDecl* fileByLabel(QStringView label);
