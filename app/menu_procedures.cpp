@@ -7,6 +7,7 @@
 #include "inventory/receiving/recepcion.h"
 #include "inventory/stock_report/stock_report.h"
 #include "inventory/suppliers/suppliers.h"
+#include "pos/closing/cuadre.h"
 #include "pos/opening/apertura.h"
 #include "pos/sale/cajatotal.h"
 #include "storage/maintenance/arreglar_archivos.h"
@@ -21,7 +22,7 @@ constexpr MenuProcedure procedures[] = {
     {MenuStockReportButton, "ExistenciasInventario", &inventory::ExistenciasInventario},
     {MenuInventoryButton, "Inventario", &inventory::Inventario},
     {MenuSalesReviewButton, "verVentas", nullptr},
-    {MenuClosingButton, "Cuadre", nullptr},
+    {MenuClosingButton, "Cuadre", &pos::Cuadre},
     {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},
     {MenuReceivingButton, "Recepcion", &inventory::Recepcion},
     {MenuInformationButton, "Informacion", &Informacion},

@@ -4,6 +4,7 @@
 #include "data/ajustes.h"
 #include "data/archivos.h"
 #include "data/bancos.h"
+#include "data/cierres.h"
 #include "data/clientes.h"
 #include "data/compania.h"
 #include "data/compras.h"
@@ -97,8 +98,10 @@ constexpr const store::FileDecl* declaredFiles[] = {
     &vendedorFile,
     &venefecFile,
     &vtarjetaFile,
+    // the program's own, beyond the declared layout
+    &cierresFile,
 };
-static_assert(std::size(declaredFiles) == 41);
+static_assert(std::size(declaredFiles) == 42);
 
 constexpr KitRegistration registrations[] = {
     {&pedidosFile, "PED", "Pedidos"},   {&tagsFile, "TAG", "Tags"},
@@ -121,9 +124,9 @@ constexpr KitRegistration registrations[] = {
     {&transaFile, "tra", "transa"},     {&usersFile, "usr", "users"},
     {&vchequeFile, "vch", "vcheque"},   {&vendedorFile, "ven", "vendedor"},
     {&venefecFile, "VEN1", "venefec"},  {&ventaFile, "vta", "venta"},
-    {&vtacpraFile, "vcp", "vtacpra"},
+    {&vtacpraFile, "vcp", "vtacpra"},   {&cierresFile, "cie", "cierres"},
 };
-static_assert(std::size(registrations) == 41);
+static_assert(std::size(registrations) == 42);
 
 } // namespace
 

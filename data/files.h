@@ -10,10 +10,11 @@
 
 namespace orv::data {
 
-// The 41 declared files: the 17 used ones, then the 24 declared for upgrade only, each group in
-// alphabetical order of label.
+// The 42 declared files: the 17 used ones, then the 24 declared for upgrade only, each group in
+// alphabetical order of label, then the program's own record of closed days (`cierres`).
 std::span<const store::FileDecl* const> allFiles();
-// The 17 files the procedures open (and the maintenance utility lists), alphabetical by label.
+// The 17 files of the declared layout the procedures open (and the maintenance utility lists),
+// alphabetical by label; `cierres` is opened too but not listed.
 std::span<const store::FileDecl* const> usedFiles();
 // The declared file with that label, compared without regard to case; nullptr when none.
 const store::FileDecl* fileByLabel(QStringView label);
@@ -25,10 +26,10 @@ struct KitRegistration {
     const char* prefix;
     const char* label;
 };
-// All 41 files in the order of registration at start-up.
+// All 42 files in the order of registration at start-up.
 std::span<const KitRegistration> kitRegistrations();
 
-// Makes every record buffer (the 41 files and the version registry) private to each task: a task
+// Makes every record buffer (the 42 files and the version registry) private to each task: a task
 // sees only what it put there itself. Call before the first task starts; later calls do nothing.
 void registerRecordBuffers();
 

@@ -8,7 +8,7 @@ namespace orv::storage {
 
 // Names every declared file after the data directory: its database there, the file's label.
 void nameDeclaredFiles(const QString& dataDirectory);
-// Registers the driver and the 41 declared files with the upgrade kit, in the start-up's order.
+// Registers the driver and the 42 declared files with the upgrade kit, in the start-up's order.
 void registerFilesWithKit();
 
 } // namespace orv::storage

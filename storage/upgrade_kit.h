@@ -8,7 +8,7 @@
 //   kit.networkUpdateCheck("Win.ini", "Orvanl");
 //   kit.registerDriver("Db");
 //   kit.selectFileGroup("AllFiles", 1);
-//   kit.registerFile(data::inventarFile, "inv", "inventar"); // and so on, 41 files
+//   kit.registerFile(data::inventarFile, "inv", "inventar"); // and so on, 42 files
 //
 // Every operation is synchronous (it never waits for an event) and leaves its outcome as the
 // task's current error of the record store.

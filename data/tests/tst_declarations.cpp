@@ -27,7 +27,8 @@ struct Expected {
     int keys;
 };
 
-// Expected per file: the 17 used files, the 24 declared ones, then the version registry.
+// Expected per file: the 17 used files, the 24 declared ones, the program's own, then the version
+// registry.
 constexpr Expected expectedFiles[] = {
     {"ajustes", 20, 171, 0, 5},   {"compania", 45, 492, 1024, 1}, {"compras", 11, 109, 0, 4},
     {"control", 21, 126, 0, 3},   {"cuadreve", 39, 168, 256, 2},  {"default", 46, 290, 0, 0},
@@ -42,7 +43,8 @@ constexpr Expected expectedFiles[] = {
     {"pedidos", 8, 74, 0, 1},     {"postcob", 18, 178, 0, 5},     {"postfac", 14, 144, 0, 6},
     {"precios", 12, 69, 0, 2},    {"reclamos", 13, 132, 0, 4},    {"tags", 1, 4, 0, 1},
     {"users", 4, 36, 0, 2},       {"vcheque", 9, 121, 0, 1},      {"vendedor", 13, 84, 254, 2},
-    {"venefec", 24, 63, 0, 3},    {"vtarjeta", 10, 102, 0, 1},    {"Version", 3, 514, 0, 1},
+    {"venefec", 24, 63, 0, 3},    {"vtarjeta", 10, 102, 0, 1},    {"cierres", 2, 8, 0, 1},
+    {"Version", 3, 514, 0, 1},
 };
 
 // Keys whose declared names do not end in KEY.
@@ -254,7 +256,7 @@ private slots:
     }
 
     void catalogue() {
-        QCOMPARE(allFiles().size(), std::size_t(41));
+        QCOMPARE(allFiles().size(), std::size_t(42));
         QCOMPARE(usedFiles().size(), std::size_t(17));
         for (std::size_t i = 0; i < allFiles().size(); ++i)
             QCOMPARE(QString(allFiles()[i]->label), QString(expectedFiles[i].label));
@@ -264,8 +266,8 @@ private slots:
             labels.insert(file->label);
             prefixes.insert(file->prefix);
         }
-        QCOMPARE(labels.size(), 41);
-        QCOMPARE(prefixes.size(), 41);
+        QCOMPARE(labels.size(), 42);
+        QCOMPARE(prefixes.size(), 42);
     }
 
     void fileByLabel_data() {
@@ -309,7 +311,7 @@ private slots:
             "precios pre precios",   "proveedo pro proveedo", "reclamos rec reclamos",
             "stainv sta stainv",     "transa tra transa",     "users usr users",
             "vcheque vch vcheque",   "vendedor ven vendedor", "venefec VEN1 venefec",
-            "venta vta venta",       "vtacpra vcp vtacpra",
+            "venta vta venta",       "vtacpra vcp vtacpra",   "cierres cie cierres",
         };
         QStringList actual;
         for (const KitRegistration& r : kitRegistrations()) {

@@ -84,6 +84,9 @@ QString messageText(const QString& text) {
 int escapeAnswer(int buttons) {
     if (buttons & ButtonCancel)
         return ButtonCancel;
+    // OK beside No confirms something: a stray Escape must not be taken as that confirmation.
+    if ((buttons & ButtonOk) && (buttons & ButtonNo))
+        return ButtonNo;
     if (buttons & ButtonOk)
         return ButtonOk;
     return 0;

@@ -13,8 +13,8 @@
 // refuses a braced list at compile time; never write `ui::message(ui::MessageSpec{...})` either.
 //
 // "|" in the text breaks the line. The default button has the focus when the box opens and
-// answers Enter. Escape and the close button answer Cancel when the box has it, otherwise OK
-// when it has it; a Yes/No box cannot be escaped. While the box is open the task's current
+// answers Enter. Escape and the close button answer Cancel when the box has it, otherwise No
+// when it has both OK and No, otherwise OK when it has it; a Yes/No box cannot be escaped. While the box is open the task's current
 // window is disabled; other tasks' windows stay usable. In a task that is closing down the box
 // is not shown and the escape answer (or the default when there is none) comes back at once.
 

@@ -728,7 +728,7 @@ QString Window::statusText(int zone) const {
 // --- keys -----------------------------------------------------------------------------------
 
 int Window::translatedKey(const Control* control, int key) const {
-    if (formKeysFrom_ == 0 || !control)
+    if (formKeysFrom_ == 0 || !control || control->alerts(key))
         return key;
     if (control->kind() == ControlKind::Button)
         return key == EnterKey ? CtrlEnterKey : key;

@@ -25,7 +25,8 @@
 // control-number order; Enter completes the entry and presses the default button, Escape presses the cancel
 // button or closes the window. With the form key translation on (setFormKeys), Enter acts as Tab and Escape
 // as Shift+Tab on the controls numbered below the first button, and Enter on a button presses that button
-// (its key is then CtrlEnterKey); translation happens before alerted keys are looked up.
+// (its key is then CtrlEnterKey); translation happens before alerted keys are looked up, except that a
+// control alerting Enter or Escape itself is given that key untranslated.
 //
 // Leaving an entry completes it (Accepted, or Rejected when its picture refuses the text). A
 // button whose press took the focus from an entry that refused its text (a click, its mnemonic)

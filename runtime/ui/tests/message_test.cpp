@@ -116,6 +116,7 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("OK, Cancel: Cancel") << ButtonOk + ButtonCancel << int(ButtonCancel);
         QTest::newRow("OK: OK") << int(ButtonOk) << int(ButtonOk);
+        QTest::newRow("OK, No: No") << ButtonOk + ButtonNo << int(ButtonNo);
         QTest::newRow("Yes, No: cannot be escaped") << ButtonYes + ButtonNo << -1;
     }
     void escape() {

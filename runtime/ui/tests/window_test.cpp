@@ -351,6 +351,8 @@ private slots:
             << true << int(Qt::Key_Apostrophe) << int(Qt::ControlModifier) << CtrlQuoteKey;
         QTest::newRow("F8 on the window") << false << int(Qt::Key_F8) << 0 << F8Key;
         QTest::newRow("Enter alerted after translation") << true << int(Qt::Key_Return) << 0 << TabKey;
+        QTest::newRow("Escape alerted by the entry itself") << true << int(Qt::Key_Escape) << 0 << EscapeKey;
+        QTest::newRow("Enter alerted by the entry itself") << true << int(Qt::Key_Return) << 0 << EnterKey;
     }
     void alertedKeys() {
         QFETCH(bool, onControl);
