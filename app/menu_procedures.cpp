@@ -8,6 +8,7 @@
 #include "inventory/stock_report/stock_report.h"
 #include "inventory/suppliers/suppliers.h"
 #include "pos/opening/apertura.h"
+#include "pos/review/sales_review.h"
 #include "pos/sale/cajatotal.h"
 #include "storage/maintenance/arreglar_archivos.h"
 
@@ -20,7 +21,7 @@ constexpr MenuProcedure procedures[] = {
     {MenuCashRegisterButton, "CajaTotal", &pos::CajaTotal},
     {MenuStockReportButton, "ExistenciasInventario", &inventory::ExistenciasInventario},
     {MenuInventoryButton, "Inventario", &inventory::Inventario},
-    {MenuSalesReviewButton, "verVentas", nullptr},
+    {MenuSalesReviewButton, "verVentas", &pos::verVentas},
     {MenuClosingButton, "Cuadre", nullptr},
     {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},
     {MenuReceivingButton, "Recepcion", &inventory::Recepcion},
