@@ -26,6 +26,8 @@ using data::VTA;
 using ui::ControlKind;
 using namespace verventas;
 
+// The sums sit under the columns they add up, each ending where its column ends as far as the
+// width of its picture lets it.
 constexpr int sumsRow = 148;
 
 ui::ControlLayout tab(int number, const char* title) {
@@ -42,7 +44,7 @@ ui::ControlLayout dateSpin(int number, const char* picture, int onTab) {
 }
 
 ui::ControlLayout list(int number, const char* format, int onTab) {
-    return {.number = number, .kind = ControlKind::List, .at = {4, 20, 310, 124}, .format = format, .parent = onTab};
+    return {.number = number, .kind = ControlKind::List, .at = {4, 20, 256, 124}, .format = format, .parent = onTab};
 }
 
 ui::ControlLayout sum(int number, int x, int width, const char* picture, int onTab) {
@@ -55,22 +57,22 @@ ui::ControlLayout sum(int number, int x, int width, const char* picture, int onT
 }
 
 ui::WindowLayout verVentasWindow() {
-    ui::ControlLayout close = browse::bottomButton(CloseButton, 276, 196, "&Cerrar");
+    ui::ControlLayout close = browse::bottomButton(CloseButton, 222, 196, "&Cerrar");
     close.isCancel = true;
     return {.caption = QStringLiteral("Visualizar Ventas por Caja Registradora"),
-            .size = {330, 214},
+            .size = {276, 214},
             .dialog = true,
             .controls = {
-                {.number = Sheet, .kind = ControlKind::Sheet, .at = {4, 4, 322, 188}},
+                {.number = Sheet, .kind = ControlKind::Sheet, .at = {4, 4, 268, 188}},
                 tab(DayTab, "Ventas del Día"),
                 dateSpin(Day, "d5", DayTab),
                 list(DayList,
                      "35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@44L(2)|M~Vendedor~@s15@"
                      "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@",
                      DayTab),
-                sum(DaySubTotal, 90, 64, "n-15.2", DayTab),
-                sum(DayDiscount, 158, 52, "n-12.2", DayTab),
-                sum(DayNet, 214, 64, "n-15.2", DayTab),
+                sum(DaySubTotal, 67, 58, "n-15.2", DayTab),
+                sum(DayDiscount, 129, 50, "n-12.2", DayTab),
+                sum(DayNet, 183, 60, "n-15.2", DayTab),
                 tab(MonthTab, "Ventas del Mes"),
                 dateSpin(Month, "d13", MonthTab),
                 list(MonthList,
@@ -78,10 +80,10 @@ ui::WindowLayout verVentasWindow() {
                      "45R(2)|M~Contado~@n-15.2@60R(2)|M~Crédito~@n-15.2@",
                      MonthTab),
                 sum(MonthOperations, 4, 38, "n7", MonthTab),
-                sum(MonthSales, 44, 58, "n-15.2", MonthTab),
-                sum(MonthDiscount, 104, 58, "n-15.2", MonthTab),
-                sum(MonthCash, 164, 58, "n-15.2", MonthTab),
-                sum(MonthCredit, 224, 58, "n-15.2", MonthTab),
+                sum(MonthSales, 44, 44, "n-15.2", MonthTab),
+                sum(MonthDiscount, 90, 44, "n-15.2", MonthTab),
+                sum(MonthCash, 136, 43, "n-15.2", MonthTab),
+                sum(MonthCredit, 181, 58, "n-15.2", MonthTab),
                 close,
             }};
 }

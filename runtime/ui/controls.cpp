@@ -615,7 +615,12 @@ public:
 
 protected:
     QString textFromValue(int value) const override { return picture_.formatDate(value); }
-    int valueFromText(const QString& text) const override { return picture_.parseDate(text).value_or(value()); }
+    // The text of the date held keeps it: under "d13" it would read as the first of the month.
+    int valueFromText(const QString& text) const override {
+        if (text == textFromValue(value()))
+            return value();
+        return picture_.parseDate(text).value_or(value());
+    }
     QValidator::State validate(QString& input, int&) const override {
         return picture_.parseDate(input) ? QValidator::Acceptable : QValidator::Intermediate;
     }

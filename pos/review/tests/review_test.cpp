@@ -14,6 +14,7 @@
 #include "pos/sale/caja.h"
 #include "pos/sale/cajatotal.h"
 #include "pos/sales_report/daily_sales_report.h"
+#include "profile/folders.h"
 #include "report/printing.h"
 #include "store/store.h"
 #include "ui/list_control.h"
@@ -273,6 +274,33 @@ private slots:
         snapshot(verVentasName, QStringLiteral("verventas-month"));
         testing::click(verVentasName, verventas::CloseButton);
         QVERIFY(waitForTaskEnd(task));
+    }
+
+    // The day list opens in the user's layout kept under the window's section; F8 shows the
+    // designed one and back; both are kept when the window closes.
+    void dayListLayoutsWithF8() {
+        const QString designed = QStringLiteral(
+            "35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@44L(2)|M~Vendedor~@s15@"
+            "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@");
+        const QString user = QStringLiteral(
+            "35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@90L(2)|M~Vendedor~@s15@"
+            "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@");
+        programProfile().write(verVentasName, u"?List:USER", user);
+        createSales(marchSales);
+        createCashDays({});
+        const TaskId task = startProcedure(verVentasName, &verVentas);
+        QVERIFY(testing::waitForWindow(verVentasName));
+        const ui::ListControl& list =
+            testing::control(verVentasName, verventas::DayList).window().list(verventas::DayList);
+        QCOMPARE(list.formatText(), user);
+        testing::keyClick(verVentasName, verventas::DayList, Qt::Key_F8);
+        QTRY_COMPARE(list.formatText(), designed);
+        testing::keyClick(verVentasName, verventas::DayList, Qt::Key_F8);
+        QTRY_COMPARE(list.formatText(), user);
+        testing::click(verVentasName, verventas::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(programProfile().read(verVentasName, u"?List:ORIG"), designed);
+        QCOMPARE(programProfile().read(verVentasName, u"?List:USER"), user);
     }
 
     // A double click shows the highlighted sale with its lines, read-only.
