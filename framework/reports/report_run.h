@@ -14,8 +14,8 @@
 // the reading with "QUICKSCAN=on" and "QUICKSCAN=off", shows standard message 36 when the view
 // cannot be positioned or its filter not used (the run then goes on without the filter) and 35
 // when a read fails (the run then ends as if cancelled). An empty view (unless the report prints
-// when empty), a failed read and Cancel end with the message "No Records" and no preview. Every page carries the program's report
-// footer (report_footer.h) with the moment the run started.
+// when empty), a failed read and Cancel end with the message "No Records" and no preview. Every
+// page carries the program's report footer (report_footer.h) with the moment the run started.
 
 #include "expr/scope.h"
 #include "report/layout.h"

@@ -44,7 +44,11 @@ ui::ControlLayout dateSpin(int number, const char* picture, int onTab) {
 }
 
 ui::ControlLayout list(int number, const char* format, int onTab) {
-    return {.number = number, .kind = ControlKind::List, .at = {4, 20, 256, 124}, .format = format, .parent = onTab};
+    return {.number = number,
+            .kind = ControlKind::List,
+            .at = {4, 20, 256, 124},
+            .format = format,
+            .parent = onTab};
 }
 
 ui::ControlLayout sum(int number, int x, int width, const char* picture, int onTab) {
@@ -156,12 +160,14 @@ public:
             close();
             co_return;
         }
-        if (event.control == Day && (event.is(ui::EventKind::NewSelection) || event.is(ui::EventKind::Accepted))) {
+        if (event.control == Day &&
+            (event.is(ui::EventKind::NewSelection) || event.is(ui::EventKind::Accepted))) {
             co_await chooseDay();
             co_return;
         }
-        if (event.control == Month && (event.is(ui::EventKind::NewSelection) || event.is(ui::EventKind::Accepted) ||
-                                       event.is(ui::EventKind::Selected))) {
+        if (event.control == Month &&
+            (event.is(ui::EventKind::NewSelection) || event.is(ui::EventKind::Accepted) ||
+             event.is(ui::EventKind::Selected))) {
             co_await chooseMonth();
             co_return;
         }
@@ -207,20 +213,21 @@ private:
 
     // The day's sales in operation order: only the day's range of the key is read.
     browse::BrowseSettings daySales() {
-        return {.number = 1,
-                .list = DayList,
-                .file = &data::ventaFile,
-                .orders = {{.key = &VentaRecord::FECKEY,
-                            .field = &VentaRecord::FECHA,
-                            .range = browse::Range{.field = &VentaRecord::FECHA,
-                                                   .value = [this] {
-                                                       return expr::Value::number(std::int64_t(chosenDay_));
-                                                   }},
-                            .filter = QStringLiteral("vta:FECHA = desdefecha")}},
-                .columns = {&VentaRecord::OPERACION, &VentaRecord::HORA, &VentaRecord::VENDENOM,
-                            &VentaRecord::SUBTOTAL, &VentaRecord::DESCUENTO, &VentaRecord::NETO},
-                .listFormats = settings::ListLayoutKeys::List,
-                .hooks = browse::makeHooks<DaySalesHooks>()};
+        return {
+            .number = 1,
+            .list = DayList,
+            .file = &data::ventaFile,
+            .orders = {{.key = &VentaRecord::FECKEY,
+                        .field = &VentaRecord::FECHA,
+                        .range =
+                            browse::Range{
+                                .field = &VentaRecord::FECHA,
+                                .value = [this] { return expr::Value::number(std::int64_t(chosenDay_)); }},
+                        .filter = QStringLiteral("vta:FECHA = desdefecha")}},
+            .columns = {&VentaRecord::OPERACION, &VentaRecord::HORA, &VentaRecord::VENDENOM,
+                        &VentaRecord::SUBTOTAL, &VentaRecord::DESCUENTO, &VentaRecord::NETO},
+            .listFormats = settings::ListLayoutKeys::List,
+            .hooks = browse::makeHooks<DaySalesHooks>()};
     }
 
     // The month's daily cash records: the month's text leads CVV:MESKEY, so the filter's month is
@@ -242,8 +249,9 @@ private:
     // The selected tab's caption in dark blue and bold on a light yellow tab; the others as designed.
     void highlightSelectedTab() {
         if (auto* sheet = qobject_cast<QTabWidget*>(window().control(Sheet).widget()))
-            sheet->tabBar()->setStyleSheet(QStringLiteral(
-                "QTabBar::tab:selected { background: rgb(255, 255, 192); color: rgb(0, 0, 160); font-weight: 700; }"));
+            sheet->tabBar()->setStyleSheet(
+                QStringLiteral("QTabBar::tab:selected { background: rgb(255, 255, 192); color: rgb(0, 0, "
+                               "160); font-weight: 700; }"));
     }
 
     int chosenDay_ = today();

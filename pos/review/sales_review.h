@@ -16,9 +16,9 @@ Proc verVentas();
 inline const QString verVentasName = QStringLiteral("verVentas");
 
 namespace verventas {
-inline constexpr int Sheet = 1, DayTab = 2, Day = 3, DayList = 4, DaySubTotal = 5, DayDiscount = 6, DayNet = 7,
-                     MonthTab = 8, Month = 9, MonthList = 10, MonthOperations = 11, MonthSales = 12,
-                     MonthDiscount = 13, MonthCash = 14, MonthCredit = 15, CloseButton = 16;
+inline constexpr int Sheet = 1, DayTab = 2, Day = 3, DayList = 4, DaySubTotal = 5, DayDiscount = 6,
+                     DayNet = 7, MonthTab = 8, Month = 9, MonthList = 10, MonthOperations = 11,
+                     MonthSales = 12, MonthDiscount = 13, MonthCash = 14, MonthCredit = 15, CloseButton = 16;
 }
 
 } // namespace orv::pos

@@ -37,11 +37,16 @@ constexpr Mils discountRight = 5200;
 constexpr Mils netRight = 6700;
 
 Text rightText(Mils right, Mils y, const char* content) {
-    return Text{.x = right, .y = y, .text = QString::fromUtf8(content), .font = heading, .align = Align::Right};
+    return Text{
+        .x = right, .y = y, .text = QString::fromUtf8(content), .font = heading, .align = Align::Right};
 }
 
 Field number(Mils right, Mils y, const QString& name, const char* picture, const Font& font) {
-    return Field{.x = right, .y = y, .name = name, .picture = QString::fromLatin1(picture), .font = font,
+    return Field{.x = right,
+                 .y = y,
+                 .name = name,
+                 .picture = QString::fromLatin1(picture),
+                 .font = font,
                  .align = Align::Right};
 }
 
@@ -68,8 +73,7 @@ Band pageHeader() {
                           rightText(operationRight, 850, "Operación"),
                           Text{.x = timeLeft, .y = 850, .text = QStringLiteral("Hora"), .font = heading},
                           rightText(subtotalRight, 850, "SubTotal"),
-                          rightText(discountRight, 850, "Descuento"),
-                          rightText(netRight, 850, "Neto"),
+                          rightText(discountRight, 850, "Descuento"), rightText(netRight, 850, "Neto"),
                           Rule{.x = 0, .y = 1060, .thickness = 10}}};
 }
 
@@ -119,15 +123,17 @@ reports::ReportDefinition dailySalesDefinition(int day, const DailySalesValues& 
         .procedure = informeVentaDiariaName,
         .file = &data::ventaFile,
         .key = &data::VentaRecord::FECKEY,
-        .range = reports::KeyRange{.start = [day] { VTA.FECHA = day; }, .contains = [day] { return VTA.FECHA == day; }},
+        .range = reports::KeyRange{.start = [day] { VTA.FECHA = day; },
+                                   .contains = [day] { return VTA.FECHA == day; }},
         .filter = QStringLiteral("vta:FECHA = desdefecha"),
         .layout = dailySalesLayout(),
         .preview = reports::PreviewPath::Standard,
         .showNoRecords = false,
         .printsWhenEmpty = true,
-        .bindNames = [day](expr::Scope& scope) {
-            scope.bind(u"desdefecha", [day] { return expr::Value::number(std::int64_t(day)); });
-        },
+        .bindNames =
+            [day](expr::Scope& scope) {
+                scope.bind(u"desdefecha", [day] { return expr::Value::number(std::int64_t(day)); });
+            },
         .reportValues = &values};
 }
 

@@ -3,7 +3,7 @@
 // month list with its sums, and the daily report of a day to its first preview page, each beside
 // hand-written SQLite reading the same rows through the same index, in the same run. The report's
 // time is split into the store's read of the day, the laying out of its pages and the rest (the
-// windows and the preview). Prints the figures and their ratios at the end.
+// windows and the preview). Prints the medians of the iterations and their ratios at the end.
 
 #include "framework_fixture.h"
 
@@ -17,6 +17,7 @@
 #include "store/store.h"
 #include "tasks/task_runner.h"
 #include "ui/list_control.h"
+#include "ui/testing/ui_testing.h"
 #include "ui/window.h"
 #include "values/daynumber.h"
 #include "values/picture.h"
@@ -29,10 +30,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace orv;
 using data::CVV;
@@ -46,17 +49,32 @@ constexpr int waitLimitMs = 120000;
 const int lastDay = today();
 const int firstDay = lastDay - dayCount + 1;
 
+// The times of the iterations; the median is reported, as the machine may be busy now and then.
+struct Samples {
+    std::vector<double> ms;
+    void add(double value) { ms.push_back(value); }
+    double median() const {
+        if (ms.empty())
+            return 0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
 struct Pair {
-    double programMs = 0;
-    double rawMs = 0;
+    Samples program;
+    Samples raw;
     long rows = 0;
-    double ratio() const { return rawMs > 0 ? programMs / rawMs : 0; }
+    double ratio() const { return raw.median() > 0 ? program.median() / raw.median() : 0; }
 };
 Pair dayFigures, monthFigures, reportFigures;
-double storeReadMs = 0, layoutMs = 0;
+Samples storeReadMs, layoutMs;
 int reportPages = 0;
 
 std::unique_ptr<framework::testing::Environment> environment;
+// The hand-written reads' own connection, open for the whole run as the program's is.
+sqlite3* rawDb = nullptr;
 
 double elapsedMs(const QElapsedTimer& clock) {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -130,17 +148,30 @@ KeyBounds monthBounds(const QString& month) {
     return {low, high};
 }
 
+// A column read in its stored type (numbers are not made texts), reduced to a number to keep.
+std::size_t columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return std::size_t(sqlite3_column_int64(statement, column) & 1);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column) > 0 ? 1 : 0;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return std::size_t(sqlite3_column_bytes(statement, column));
+    default:
+        return 0;
+    }
+}
+
 // The rows of `table` whose key lies in the bounds, in key order, every column read; at most
 // `limit` of them.
 long readRaw(const char* table, const char* key, const KeyBounds& bounds, int limit = -1) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(store::databasePath(environment->dataDirectory()).toUtf8().constData(), &db,
-                    SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ?1 AND %2 < ?2 ORDER BY %2, id LIMIT ?3")
-                               .arg(QLatin1String(table), QLatin1String(key))
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 >= ?1 AND %2 < ?2 ORDER BY %2, id LIMIT ?3")
+            .arg(QLatin1String(table), QLatin1String(key))
+            .toUtf8();
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+    sqlite3_prepare_v2(rawDb, sql.constData(), -1, &statement, nullptr);
     sqlite3_bind_blob(statement, 1, bounds.low.data(), int(bounds.low.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(statement, 2, bounds.high.data(), int(bounds.high.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 3, limit);
@@ -148,12 +179,11 @@ long readRaw(const char* table, const char* key, const KeyBounds& bounds, int li
     std::size_t bytes = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(statement); ++c)
-            bytes += std::size_t(sqlite3_column_bytes(statement, c));
+            bytes += columnValue(statement, c);
         ++rows;
     }
     benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -165,17 +195,18 @@ ui::Window* review() {
     return ui::findWindow(pos::verVentasName);
 }
 
-// Chooses a date in the review's spin box as a user does and waits until the list and `sum` show
-// it; the time taken.
+// Chooses a date in the review's spin box as a user does and waits until the review has handled
+// it: the list filled and the sums shown. The time taken; -1 when the list stayed empty or `sum`
+// shows nothing summed.
 double choose(int spin, int day, int list, int sum) {
     ui::Window* window = review();
-    window->control(sum).setText({});
     QElapsedTimer clock;
     clock.start();
     qobject_cast<QSpinBox*>(window->control(spin).widget())->setValue(day);
-    const bool shown = runUntil([&] { return !window->control(sum).text().isEmpty(); });
+    const bool handled = ui::testing::waitForEventsHandled(*window, waitLimitMs);
     const double ms = elapsedMs(clock);
-    return shown && window->list(list).rowCount() > 0 ? ms : -1;
+    const bool shown = window->list(list).rowCount() > 0 && window->control(sum).text().trimmed() != u"0,00";
+    return handled && shown ? ms : -1;
 }
 
 // The same rows as the list and its sums: its first page and the whole range.
@@ -197,9 +228,9 @@ void daySales(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(ms / 1000);
-        dayFigures.programMs = ms;
+        dayFigures.program.add(ms);
         const int pageRows = review()->list(pos::verventas::DayList).rowCount();
-        dayFigures.rawMs = readRawPageAndRange("venta", "FECKEY", dayBounds(day), pageRows, dayFigures.rows);
+        dayFigures.raw.add(readRawPageAndRange("venta", "FECKEY", dayBounds(day), pageRows, dayFigures.rows));
     }
 }
 
@@ -214,28 +245,30 @@ void monthRecords(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(ms / 1000);
-        monthFigures.programMs = ms;
+        monthFigures.program.add(ms);
         const int pageRows = review()->list(pos::verventas::MonthList).rowCount();
-        monthFigures.rawMs = readRawPageAndRange("cuadreve", "MESKEY",
-                                                 monthBounds(Picture::parse(u"d13").formatDate(dayNumber(month))),
-                                                 pageRows, monthFigures.rows);
+        monthFigures.raw.add(readRawPageAndRange(
+            "cuadreve", "MESKEY", monthBounds(Picture::parse(u"d13").formatDate(dayNumber(month))), pageRows,
+            monthFigures.rows));
     }
 }
 
-// The day's sales read through the store, as the report's view reads them (no windows).
+// The day's sales read through the store of an open file, as the report's view reads them (no
+// windows, no filter).
 double storeRead(int day) {
+    store::open(data::ventaFile);
     QElapsedTimer clock;
     clock.start();
-    store::open(data::ventaFile);
     store::clear(data::ventaFile);
     VTA.FECHA = day;
     store::setToValue(data::VentaRecord::FECKEY);
     long rows = 0;
     while (store::next(data::ventaFile) == store::ErrorCode::None && VTA.FECHA == day)
         ++rows;
+    const double ms = elapsedMs(clock);
     store::close(data::ventaFile);
     benchmark::DoNotOptimize(rows);
-    return elapsedMs(clock);
+    return ms;
 }
 
 // The report's pages for 1,000 sales laid out and written, with no file and no window.
@@ -274,8 +307,9 @@ void dailyReport(benchmark::State& state) {
             state.SkipWithError("the preview did not show");
             return;
         }
-        reportFigures.programMs = elapsedMs(clock);
-        state.SetIterationTime(reportFigures.programMs / 1000);
+        const double ms = elapsedMs(clock);
+        reportFigures.program.add(ms);
+        state.SetIterationTime(ms / 1000);
         ui::Window* preview = ui::findWindow(reports::reportPreviewName);
         reportPages = preview->statusText(0).section(QLatin1Char(' '), 3).toInt();
         preview->clientWidget()->findChild<QAction*>(QStringLiteral("exit"))->trigger();
@@ -283,31 +317,34 @@ void dailyReport(benchmark::State& state) {
 
         clock.restart();
         reportFigures.rows = readRaw("venta", "FECKEY", dayBounds(day));
-        reportFigures.rawMs = elapsedMs(clock);
-        storeReadMs = storeRead(day);
-        layoutMs = layOut();
+        reportFigures.raw.add(elapsedMs(clock));
+        storeReadMs.add(storeRead(day));
+        layoutMs.add(layOut());
     }
 }
 
 void printFigures() {
-    std::printf("\n%-52s %10s %10s %8s %6s\n", "1,000,000 sales over 1,000 days", "program ms", "raw ms", "ratio",
-                "rows");
+    std::printf("\n%-52s %10s %10s %8s %6s\n", "1,000,000 sales over 1,000 days", "program ms", "raw ms",
+                "ratio", "rows");
     const auto line = [](const char* what, const Pair& pair) {
-        std::printf("%-52s %10.1f %10.2f %8.1f %6ld\n", what, pair.programMs, pair.rawMs, pair.ratio(), pair.rows);
+        std::printf("%-52s %10.1f %10.2f %8.1f %6ld\n", what, pair.program.median(), pair.raw.median(),
+                    pair.ratio(), pair.rows);
     };
     line("day list's first page and its three sums", dayFigures);
     line("month list and its sums", monthFigures);
     line("daily report of 1,000 sales to its first preview page", reportFigures);
-    std::printf("the report's time: the store's read of the day %.1f ms, its %d pages laid out %.1f ms, the rest "
-                "(windows, filter, preview) %.1f ms\n",
-                storeReadMs, reportPages, layoutMs, reportFigures.programMs - storeReadMs - layoutMs);
+    std::printf(
+        "the report's time: the store's read of the day %.1f ms, its %d pages laid out %.1f ms, the rest "
+        "(windows, filter, preview) %.1f ms\n",
+        storeReadMs.median(), reportPages, layoutMs.median(),
+        reportFigures.program.median() - storeReadMs.median() - layoutMs.median());
 }
 
 } // namespace
 
-BENCHMARK(daySales)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(monthRecords)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(dailyReport)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(daySales)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(monthRecords)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(dailyReport)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -318,6 +355,8 @@ int main(int argc, char** argv) {
     reports::setCompanyHeading(QStringLiteral("Bodega La Esquina"));
     fillVenta();
     fillCuadreve();
+    sqlite3_open_v2(store::databasePath(environment->dataDirectory()).toUtf8().constData(), &rawDb,
+                    SQLITE_OPEN_READONLY, nullptr);
     startTask(pos::verVentasName, &pos::verVentas);
     if (!runUntil([] { return review() && !review()->control(pos::verventas::DayNet).text().isEmpty(); })) {
         std::fprintf(stderr, "the sales review did not open\n");
@@ -325,8 +364,9 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     printFigures();
-    review()->close();
+    ui::testing::click(pos::verVentasName, pos::verventas::CloseButton);
     runUntil([] { return runningTasks().empty(); });
+    sqlite3_close(rawDb);
     environment.reset();
     benchmark::Shutdown();
     return 0;

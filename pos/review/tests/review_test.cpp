@@ -26,7 +26,6 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
-#include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -104,7 +103,8 @@ void createCashDays(const std::vector<CashDay>& days) {
 // What the windows and the report must show for the sales of `day`, computed from the records.
 struct DayFigures {
     std::vector<int> operations; // in operation order
-    Decimal subtotal = Decimal::fromUnits(0, 4), discount = Decimal::fromUnits(0, 4), net = Decimal::fromUnits(0, 4);
+    Decimal subtotal = Decimal::fromUnits(0, 4), discount = Decimal::fromUnits(0, 4),
+            net = Decimal::fromUnits(0, 4);
 };
 
 DayFigures figuresOf(const std::vector<Sale>& sales, int day) {
@@ -155,13 +155,6 @@ void showTab(int tab) {
     QVERIFY(testing::waitForEventsHandled(*ui::findWindow(verVentasName)));
 }
 
-QString pdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The printed lines, their runs of blanks made one, empty ones left out.
 QStringList printedLines(const QString& text) {
     QStringList lines;
@@ -206,8 +199,8 @@ private slots:
         QTest::addColumn<std::vector<Sale>>("sales");
         QTest::newRow("three sales among the days around") << marchSales;
         QTest::newRow("a day without sales") << std::vector<Sale>{{march15 - 1, 1, "5.00", "0.00", "5.00"}};
-        QTest::newRow("sums rounded half away from zero")
-            << std::vector<Sale>{{march15, 1, "0.5625", "0.0625", "0.5000"}, {march15, 2, "0.5625", "0.0625", "0.5000"}};
+        QTest::newRow("sums rounded half away from zero") << std::vector<Sale>{
+            {march15, 1, "0.5625", "0.0625", "0.5000"}, {march15, 2, "0.5625", "0.0625", "0.5000"}};
     }
     void daySalesAndTheirSums() {
         QFETCH(std::vector<Sale>, sales);
@@ -220,7 +213,8 @@ private slots:
         typeDate(verventas::Day, QStringLiteral("15/03/24"));
         QTRY_COMPARE(rows(verVentasName, verventas::DayList), int(expected.operations.size()));
         for (std::size_t row = 0; row < expected.operations.size(); ++row)
-            QCOMPARE(cell(verVentasName, verventas::DayList, int(row) + 1, 1), QString::number(expected.operations[row]));
+            QCOMPARE(cell(verVentasName, verventas::DayList, int(row) + 1, 1),
+                     QString::number(expected.operations[row]));
         QTRY_COMPARE(text(verVentasName, verventas::DaySubTotal), shown(expected.subtotal));
         QCOMPARE(text(verVentasName, verventas::DayDiscount), shown(expected.discount, u"n-12.2"));
         QCOMPARE(text(verVentasName, verventas::DayNet), shown(expected.net));
@@ -248,7 +242,8 @@ private slots:
                                     {march1, "0.00", "0.00", "0.00", 0},
                                     {march1 + 14, "1234.56", "0.13", "1234.43", 3},
                                     {march1 + 31, "8.00", "0.00", "8.00", 1}}
-            << QStringList{"1/03/24", "15/03/24", "31/03/24"} << QStringList{"15", "2.734,81", "10,13", "2.724,68"};
+            << QStringList{"1/03/24", "15/03/24", "31/03/24"}
+            << QStringList{"15", "2.734,81", "10,13", "2.724,68"};
     }
     void monthRecordsAndTheirSums() {
         QFETCH(std::vector<CashDay>, days);
@@ -277,14 +272,14 @@ private slots:
     }
 
     // The day list opens in the user's layout kept under the window's section; F8 shows the
-    // designed one and back; both are kept when the window closes.
+    // designed one and back; both are kept when the window is closed by its close box.
     void dayListLayoutsWithF8() {
-        const QString designed = QStringLiteral(
-            "35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@44L(2)|M~Vendedor~@s15@"
-            "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@");
-        const QString user = QStringLiteral(
-            "35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@90L(2)|M~Vendedor~@s15@"
-            "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@");
+        const QString designed =
+            QStringLiteral("35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@44L(2)|M~Vendedor~@s15@"
+                           "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@");
+        const QString user =
+            QStringLiteral("35R(2)|M~Operación~@n9@27R(2)|M~Hora~@t3@90L(2)|M~Vendedor~@s15@"
+                           "37R(2)|M~SubTotal~@n-12.2@36R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@");
         programProfile().write(verVentasName, u"?List:USER", user);
         createSales(marchSales);
         createCashDays({});
@@ -297,7 +292,7 @@ private slots:
         QTRY_COMPARE(list.formatText(), designed);
         testing::keyClick(verVentasName, verventas::DayList, Qt::Key_F8);
         QTRY_COMPARE(list.formatText(), user);
-        testing::click(verVentasName, verventas::CloseButton);
+        ui::findWindow(verVentasName)->frameWidget()->close();
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(programProfile().read(verVentasName, u"?List:ORIG"), designed);
         QCOMPARE(programProfile().read(verVentasName, u"?List:USER"), user);
@@ -342,8 +337,8 @@ private slots:
             << marchSales
             << QStringList{"2 9:05AM 10,00 0,00 10,00", "3 12:00PM 1.234,57 0,13 1.234,44",
                            "4 4:40PM 40,33 1,00 39,33"};
-        QTest::newRow("a day without sales") << std::vector<Sale>{{march15 - 1, 1, "5.00", "0.00", "5.00"}}
-                                             << QStringList{};
+        QTest::newRow("a day without sales")
+            << std::vector<Sale>{{march15 - 1, 1, "5.00", "0.00", "5.00"}} << QStringList{};
     }
     void dailyReportFromTheRegister() {
         QFETCH(std::vector<Sale>, sales);
@@ -361,7 +356,8 @@ private slots:
         QVERIFY(testing::waitForWindowClosed(reports::reportPreviewName, 20000));
         QTRY_COMPARE(QDir(pdfFolder->path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
         const QString pdf =
-            QDir(pdfFolder->path()).filePath(QDir(pdfFolder->path()).entryList({QStringLiteral("*.pdf")}).front());
+            QDir(pdfFolder->path())
+                .filePath(QDir(pdfFolder->path()).entryList({QStringLiteral("*.pdf")}).front());
         const QStringList lines = printedLines(pdfText(pdf));
         QVERIFY2(lines.size() >= 5, qPrintable(lines.join('\n')));
         QCOMPARE(lines.mid(0, 4), (QStringList{"Bodega La Esquina", "Informe de Venta Diaria", "15/03/24",
