@@ -330,6 +330,7 @@ private slots:
 
     // "&Imprimir" of the register prints the working date's sales: headings, a row per sale in
     // operation order, and the totals row; a day without sales prints the headings and zeros.
+    // The register's list is read again after the report.
     void dailyReportFromTheRegister_data() {
         QTest::addColumn<std::vector<Sale>>("sales");
         QTest::addColumn<QStringList>("details");
@@ -352,6 +353,12 @@ private slots:
         ui::Window* preview = testing::waitForWindow(reports::reportPreviewName, 20000);
         QVERIFY(preview);
         snapshot(reports::reportPreviewName, QStringLiteral("venta-diaria"));
+        // Another station sells meanwhile: the register shows that sale once the report is done.
+        storage::testing::addRecord(data::ventaFile, [] {
+            VTA.FECHA = march15;
+            VTA.OPERACION = 99;
+            VTA.CONSECUTIVO = 99;
+        });
         preview->clientWidget()->findChild<QAction*>(QStringLiteral("print"))->trigger();
         QVERIFY(testing::waitForWindowClosed(reports::reportPreviewName, 20000));
         QTRY_COMPARE(QDir(pdfFolder->path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
@@ -372,6 +379,7 @@ private slots:
         if (const QString keep = qEnvironmentVariable("ORVANEL_SHOTS"); !keep.isEmpty())
             QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("venta-diaria-%1.pdf").arg(details.size())));
         QCOMPARE(reportDate(), march15);
+        QTRY_COMPARE(text(register_, cajatotal::Count), QString::number(expected.operations.size() + 1));
         testing::click(register_, cajatotal::CloseButton);
         QVERIFY(waitForTaskEnd(task));
     }
