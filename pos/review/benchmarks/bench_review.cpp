@@ -2,8 +2,8 @@
 // and their 1,000 daily cash records: the day list's first page with the day's three sums, the
 // month list with its sums, and the daily report of a day to its first preview page, each beside
 // hand-written SQLite reading the same rows through the same index, in the same run. The report's
-// time is split into the store's read of the day, the laying out of its pages and the rest (the
-// windows and the preview). Prints the medians of the iterations and their ratios at the end.
+// time is split into the store's read of the day, the laying out of its pages, the preview of
+// those pages and the rest. Prints the medians of the iterations and their ratios at the end.
 
 #include "framework_fixture.h"
 
@@ -69,7 +69,7 @@ struct Pair {
     double ratio() const { return raw.median() > 0 ? program.median() / raw.median() : 0; }
 };
 Pair dayFigures, monthFigures, reportFigures;
-Samples storeReadMs, layoutMs;
+Samples storeReadMs, layoutMs, previewMs;
 int reportPages = 0;
 
 std::unique_ptr<framework::testing::Environment> environment;
@@ -271,8 +271,33 @@ double storeRead(int day) {
     return ms;
 }
 
-// The report's pages for 1,000 sales laid out and written, with no file and no window.
-double layOut() {
+report::PreviewQueue previewedPages;
+
+Proc previewOnly() {
+    co_await reports::ReportPreview(previewedPages);
+}
+
+// The time from starting a preview of `queue` to its first page shown; -1 when it did not show.
+double previewTime(const report::PreviewQueue& queue) {
+    previewedPages = queue;
+    QElapsedTimer clock;
+    clock.start();
+    startTask(QStringLiteral("previewOnly"), &previewOnly);
+    ui::Window* preview = nullptr;
+    const bool shown = runUntil([&preview] {
+        preview = ui::findWindow(reports::reportPreviewName);
+        return preview && preview->statusText(0).startsWith(QStringLiteral("Page 1 of"));
+    });
+    const double ms = elapsedMs(clock);
+    if (preview)
+        preview->clientWidget()->findChild<QAction*>(QStringLiteral("exit"))->trigger();
+    runUntil([] { return ui::findWindow(reports::reportPreviewName) == nullptr; });
+    return shown ? ms : -1;
+}
+
+// The report's pages for 1,000 sales laid out and written, with no file and no window, then
+// those pages alone in the preview.
+void layOutAndPreview() {
     report::Report pages(pos::dailySalesLayout());
     QElapsedTimer clock;
     clock.start();
@@ -287,9 +312,9 @@ double layOut() {
         pages.detail(values);
     }
     pages.end(values);
-    const double ms = elapsedMs(clock);
+    layoutMs.add(elapsedMs(clock));
+    previewMs.add(previewTime(pages.queue()));
     pages.close();
-    return ms;
 }
 
 void dailyReport(benchmark::State& state) {
@@ -319,7 +344,7 @@ void dailyReport(benchmark::State& state) {
         reportFigures.rows = readRaw("venta", "FECKEY", dayBounds(day));
         reportFigures.raw.add(elapsedMs(clock));
         storeReadMs.add(storeRead(day));
-        layoutMs.add(layOut());
+        layOutAndPreview();
     }
 }
 
@@ -333,11 +358,12 @@ void printFigures() {
     line("day list's first page and its three sums", dayFigures);
     line("month list and its sums", monthFigures);
     line("daily report of 1,000 sales to its first preview page", reportFigures);
-    std::printf(
-        "the report's time: the store's read of the day %.1f ms, its %d pages laid out %.1f ms, the rest "
-        "(windows, filter, preview) %.1f ms\n",
-        storeReadMs.median(), reportPages, layoutMs.median(),
-        reportFigures.program.median() - storeReadMs.median() - layoutMs.median());
+    const double rest = reportFigures.program.median() - storeReadMs.median() - layoutMs.median() -
+                        previewMs.median();
+    std::printf("the report's time: the store's read of the day %.1f ms, its %d pages laid out %.1f ms, the "
+                "preview to its first page %.1f ms, the rest (progress window, 25 sales a timer event, filter) "
+                "%.1f ms\n",
+                storeReadMs.median(), reportPages, layoutMs.median(), previewMs.median(), rest);
 }
 
 } // namespace
