@@ -358,12 +358,13 @@ void printFigures() {
     line("day list's first page and its three sums", dayFigures);
     line("month list and its sums", monthFigures);
     line("daily report of 1,000 sales to its first preview page", reportFigures);
-    const double rest = reportFigures.program.median() - storeReadMs.median() - layoutMs.median() -
-                        previewMs.median();
-    std::printf("the report's time: the store's read of the day %.1f ms, its %d pages laid out %.1f ms, the "
-                "preview to its first page %.1f ms, the rest (progress window, 25 sales a timer event, filter) "
-                "%.1f ms\n",
-                storeReadMs.median(), reportPages, layoutMs.median(), previewMs.median(), rest);
+    const double rest =
+        reportFigures.program.median() - storeReadMs.median() - layoutMs.median() - previewMs.median();
+    std::printf(
+        "the report's time: the store's read of the day %.1f ms, its %d pages laid out %.1f ms, the "
+        "preview to its first page %.1f ms, the rest (progress window, 25 sales a timer event, filter) "
+        "%.1f ms\n",
+        storeReadMs.median(), reportPages, layoutMs.median(), previewMs.median(), rest);
 }
 
 } // namespace
