@@ -204,8 +204,11 @@ private:
         co_await day_.refreshWindow();
     }
 
+    // The month's list is read again whenever its box is changed or takes the focus, so a day
+    // opened or sold on another station since shows up.
     Task<> chooseMonth() {
         mesalfa_ = monthText(window().control(Month).value());
+        month_.setForceRefresh();
         co_await month_.refreshWindow();
     }
 

@@ -271,6 +271,35 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // A day another station opens while the month is shown comes into the list and its sums when
+    // the month's box takes the focus again.
+    void monthReadAgainWhenItsBoxTakesTheFocus() {
+        const int march1 = dayNumber(QDate(2024, 3, 1));
+        createSales({});
+        createCashDays({{march1, "10.00", "0.00", "10.00", 1}});
+        const TaskId task = startProcedure(verVentasName, &verVentas);
+        QVERIFY(testing::waitForWindow(verVentasName));
+        showTab(verventas::MonthTab);
+        typeDate(verventas::Month, QStringLiteral("3/24"));
+        QTRY_COMPARE(rows(verVentasName, verventas::MonthList), 1);
+        storage::testing::addRecord(data::cuadreveFile, [march1] {
+            CVV.FECHA = march1 + 1;
+            CVV.MESANO = QStringLiteral("3/24");
+            CVV.VENTA = amount("5.50");
+            CVV.CONTADO = amount("5.50");
+            CVV.OPERACIONES = 2;
+        });
+        testing::control(verVentasName, verventas::MonthList).widget()->setFocus();
+        QVERIFY(testing::waitForEventsHandled(*ui::findWindow(verVentasName)));
+        QCOMPARE(rows(verVentasName, verventas::MonthList), 1);
+        testing::control(verVentasName, verventas::Month).widget()->setFocus();
+        QTRY_COMPARE(rows(verVentasName, verventas::MonthList), 2);
+        QTRY_COMPARE(text(verVentasName, verventas::MonthOperations), QStringLiteral("3"));
+        QCOMPARE(text(verVentasName, verventas::MonthSales), QStringLiteral("15,50"));
+        testing::click(verVentasName, verventas::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
     // The day list opens in the user's layout kept under the window's section; F8 shows the
     // designed one and back; both are kept when the window is closed by its close box.
     void dayListLayoutsWithF8() {
