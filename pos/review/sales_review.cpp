@@ -190,7 +190,11 @@ protected:
     }
 
     Task<> firstRefresh() override { co_await refresh(); }
+    // A refresh the window asks for (focus regained) reads both lists again: the first list's
+    // refresh clears the window's flag.
     Task<> refresh() override {
+        if (forceRefresh())
+            month_.setForceRefresh();
         co_await day_.refreshWindow();
         co_await month_.refreshWindow();
     }

@@ -327,7 +327,8 @@ private slots:
         QCOMPARE(programProfile().read(verVentasName, u"?List:USER"), user);
     }
 
-    // A double click shows the highlighted sale with its lines, read-only.
+    // A double click shows the highlighted sale with its lines, read-only; coming back reads both
+    // lists again.
     void doubleClickShowsTheSale() {
         createSales(marchSales);
         createCashDays({});
@@ -351,8 +352,15 @@ private slots:
         QCOMPARE(text(view, caja::Operacion), QStringLiteral("3"));
         QTRY_COMPARE(cell(view, caja::Lines, 1, 1), QStringLiteral("CAFE MOLIDO"));
         QCOMPARE(text(view, caja::Neto), QStringLiteral("1.234,44"));
+        storage::testing::addRecord(data::cuadreveFile, [] {
+            CVV.FECHA = today();
+            CVV.MESANO = Picture::parse(u"d13").formatDate(today());
+        });
         testing::click(view, caja::CancelButton);
         QVERIFY(testing::waitForWindowClosed(view));
+        // Back in the review, both lists are read again: today's month shows the day opened meanwhile.
+        QTRY_COMPARE(rows(verVentasName, verventas::MonthList), 1);
+        QCOMPARE(rows(verVentasName, verventas::DayList), 3);
         testing::click(verVentasName, verventas::CloseButton);
         QVERIFY(waitForTaskEnd(task));
     }
