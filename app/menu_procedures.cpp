@@ -9,6 +9,7 @@
 #include "inventory/suppliers/suppliers.h"
 #include "pos/closing/cuadre.h"
 #include "pos/opening/apertura.h"
+#include "pos/review/sales_review.h"
 #include "pos/sale/cajatotal.h"
 #include "storage/maintenance/arreglar_archivos.h"
 
@@ -21,7 +22,7 @@ constexpr MenuProcedure procedures[] = {
     {MenuCashRegisterButton, "CajaTotal", &pos::CajaTotal},
     {MenuStockReportButton, "ExistenciasInventario", &inventory::ExistenciasInventario},
     {MenuInventoryButton, "Inventario", &inventory::Inventario},
-    {MenuSalesReviewButton, "verVentas", nullptr},
+    {MenuSalesReviewButton, "verVentas", &pos::verVentas},
     {MenuClosingButton, "Cuadre", &pos::Cuadre},
     {MenuSuppliersButton, "Proveedores", &inventory::Proveedores},
     {MenuReceivingButton, "Recepcion", &inventory::Recepcion},

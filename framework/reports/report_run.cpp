@@ -148,8 +148,8 @@ Task<> ReportRun::generate() {
     }
 }
 
-// Positions the view, sets its filter and reads the first record; false when there is none or
-// the report cannot begin.
+// Positions the view, sets its filter and reads the first record; false when there is none (an
+// empty report is then complete, when the definition prints it) or the report cannot begin.
 Task<bool> ReportRun::openView() {
     if (positionView() != store::ErrorCode::None)
         co_await StandardMessage(36);
@@ -159,7 +159,8 @@ Task<bool> ReportRun::openView() {
             co_await StandardMessage(36);
     }
     const Fetched first = co_await fetch();
-    if (first != Fetched::Record)
+    const bool emptyReport = first == Fetched::End && definition_.printsWhenEmpty;
+    if (first != Fetched::Record && !emptyReport)
         co_return false;
     if (!report_.begin()) {
         co_await reportFailure(report_.errorString());
@@ -167,6 +168,11 @@ Task<bool> ReportRun::openView() {
         co_return false;
     }
     begun_ = true;
+    if (emptyReport) {
+        complete_ = true;
+        procedure_.setResponse(ResponseCompleted);
+        co_return false;
+    }
     timer_.start();
     co_return true;
 }

@@ -13,9 +13,9 @@
 // progress window is the procedure's window). It prints 25 records per timer event, brackets
 // the reading with "QUICKSCAN=on" and "QUICKSCAN=off", shows standard message 36 when the view
 // cannot be positioned or its filter not used (the run then goes on without the filter) and 35
-// when a read fails (the run then ends as if cancelled). An empty view, a failed read and Cancel
-// end with the message "No Records" and no preview. Every page carries the program's report
-// footer (report_footer.h) with the moment the run started.
+// when a read fails (the run then ends as if cancelled). An empty view (unless the report prints
+// when empty), a failed read and Cancel end with the message "No Records" and no preview. Every
+// page carries the program's report footer (report_footer.h) with the moment the run started.
 
 #include "expr/scope.h"
 #include "report/layout.h"
@@ -57,6 +57,9 @@ struct ReportDefinition {
     report::Layout layout;
     PreviewPath preview = PreviewPath::Marking;
     bool showNoRecords = true;
+    // An empty view still makes the report: its one page with the headings and the totals, then
+    // the preview (the "No Records" end is for reports that have nothing to say without records).
+    bool printsWhenEmpty = false;
     // Binds the names the filter uses besides the file's fields; called after the file is bound.
     std::function<void(expr::Scope& scope)> bindNames;
     // The detail band of the record in the buffer (an index of the layout's details); nothing:

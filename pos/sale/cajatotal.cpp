@@ -5,6 +5,7 @@
 #include "framework/browse/browse.h"
 #include "framework/requests.h"
 #include "pos/sale/caja.h"
+#include "pos/sales_report/daily_sales_report.h"
 #include "storage/open_file.h"
 #include "store/store.h"
 #include "ui/keys.h"
@@ -42,6 +43,7 @@ ui::WindowLayout cajaTotalWindow() {
                            "45R(2)|M~Descto~@n-10.2@60R(2)|M~Neto~@n-12.2@",
                  .anchors = ui::AnchorAll},
                 insert,
+                browse::bottomButton(PrintButton, 58, 170, "&Imprimir"),
                 {.number = Count, .kind = ControlKind::Entry, .at = {150, 171, 40, 12}, .picture = QStringLiteral("n-7"),
                  .readOnly = true},
                 close,
@@ -51,6 +53,10 @@ ui::WindowLayout cajaTotalWindow() {
 class CajaTotalHooks final : public browse::BrowseHooks {
 public:
     Task<bool> event(browse::Browse& list, const ui::Event& event) override {
+        if (event.is(ui::EventKind::Accepted, PrintButton)) {
+            co_await printTheDay(list);
+            co_return true;
+        }
         if (!event.is(ui::EventKind::AlertKey, List) || event.key != ui::MouseLeftDouble)
             co_return false;
         if (list.getCurrentRecord()) {
@@ -61,6 +67,14 @@ public:
     }
 
     void primeInsert(browse::Browse&) override { VTA.FECHA = COM.FECHA; }
+
+    // The report of the working date, then the list read again (a sale may have come meanwhile).
+    static Task<> printTheDay(browse::Browse& list) {
+        reportDate() = COM.FECHA;
+        co_await InformeVentaDiaria();
+        list.setForceRefresh();
+        co_await list.refreshWindow();
+    }
 
     Task<> pageRebuilt(browse::Browse& list) override {
         int counted = 0;

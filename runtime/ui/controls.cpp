@@ -1,6 +1,7 @@
 #include "ui/controls_internal.h"
 #include "ui/frame.h"
 #include "ui/window.h"
+#include "values/daynumber.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -589,11 +590,57 @@ private:
     }
 };
 
+// A spin box over day numbers shown through a date picture: the arrows step a day, or a month
+// under a picture that shows no day ("d13", keeping the day of the month where the month has it);
+// a typed date is taken when it reads as one under the picture, otherwise the date shown stays.
+class DateSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+    void setPicture(const Picture& picture) {
+        picture_ = picture;
+        const int day = dayNumber(QDate(2000, 1, 1));
+        stepsMonths_ = picture.formatDate(day) == picture.formatDate(day + 1);
+        setValue(value()); // the text again, through the picture
+    }
+    void stepBy(int steps) override {
+        if (!stepsMonths_) {
+            QSpinBox::stepBy(steps);
+            return;
+        }
+        const QDate shown = dateOfDay(value());
+        if (shown.isValid())
+            setValue(dayNumber(shown.addMonths(steps)));
+    }
+
+protected:
+    QString textFromValue(int value) const override { return picture_.formatDate(value); }
+    // The text of the date held keeps it: under "d13" it would read as the first of the month.
+    int valueFromText(const QString& text) const override {
+        if (text == textFromValue(value()))
+            return value();
+        return picture_.parseDate(text).value_or(value());
+    }
+    QValidator::State validate(QString& input, int&) const override {
+        return picture_.parseDate(input) ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    void fixup(QString& input) const override {
+        if (!picture_.parseDate(input))
+            input = textFromValue(value());
+    }
+
+private:
+    Picture picture_ = Picture::parse(u"d5");
+    bool stepsMonths_ = false;
+};
+
 class SpinControl : public Control {
 public:
     SpinControl(Window& window, const ControlLayout& layout, QSpinBox* box)
         : Control(window, layout, box), box_(box) {
         box->setRange(layout.low, layout.high > layout.low ? layout.high : 999999);
+        if (auto* dates = dynamic_cast<DateSpinBox*>(box))
+            dates->setPicture(Picture::parse(layout.picture));
         box->setReadOnly(layout.readOnly);
         applyColours();
         QObject::connect(box, &QSpinBox::valueChanged, box, [this] {
@@ -848,7 +895,10 @@ std::unique_ptr<Control> createControl(Window& window, const ControlLayout& layo
         control = make<TabControl, QWidget>(window, layout, parent);
         break;
     case ControlKind::SpinBox:
-        control = make<SpinControl, ClampingSpinBox>(window, layout, parent);
+        if (layout.picture.isEmpty())
+            control = make<SpinControl, ClampingSpinBox>(window, layout, parent);
+        else
+            control = make<SpinControl, DateSpinBox>(window, layout, parent);
         break;
     case ControlKind::CheckBox:
         control = make<CheckControl, QCheckBox>(window, layout, parent);

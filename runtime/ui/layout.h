@@ -37,7 +37,7 @@ enum class ControlKind {
     List,        // rows and columns from `format` (values/list_format.h); filled by the program
     Sheet,       // a set of tabs
     Tab,         // one page of the sheet named by `parent`; `text` is its title
-    SpinBox,     // whole number between `low` and `high`
+    SpinBox,     // whole number between `low` and `high`; with a date `picture`, a day number shown by it
     CheckBox,    // `text` beside a box; value 1 checked, 0 not
     OptionGroup, // a frame with a title (`text`) around its options; choice is the option's index
     Option,      // a radio button inside the option group named by `parent`
@@ -76,7 +76,7 @@ struct ControlLayout {
     ControlKind kind = ControlKind::Prompt;
     DialogRect at;
     QString text;      // caption, title, initial text; drop-down items "a|b|c"
-    QString picture;   // Entry, String: "s40", "@n-12.2", "d5"
+    QString picture;   // Entry, String: "s40", "@n-12.2", "d5"; SpinBox: a date picture
     QString tip;       // tool tip
     QString status;    // status-bar text while the control has the focus
     QString helpId;    // F1 on the control shows this topic of the program's help (ui/frame.h)

@@ -225,6 +225,13 @@ QString shown(const QString& text) {
     return ui::messageText(text);
 }
 
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 void snapshot(const QString& procedure, const QString& name) {
     const QString folder = qEnvironmentVariable("ORVANEL_SHOTS");
     ui::Window* window = ui::findWindow(procedure);

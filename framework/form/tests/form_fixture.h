@@ -108,4 +108,7 @@ void snapshot(const QString& procedure, const QString& name);
 // The text a box shows for a message text with "|" line breaks.
 QString shown(const QString& text);
 
+// The text of a PDF file as `pdftotext -layout` reads it (columns kept apart by blanks).
+QString pdfText(const QString& pdf);
+
 } // namespace orv::form::test

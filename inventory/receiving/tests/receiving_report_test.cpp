@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,13 +83,6 @@ void createPostedInvoice() {
     FAC.PROCESADA = QStringLiteral("S");
     check(store::add(data::facturasFile));
     store::close(data::facturasFile);
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The printed line that starts with `start`, its runs of blanks made one.

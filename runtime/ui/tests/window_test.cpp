@@ -6,6 +6,7 @@
 #include "ui/popup.h"
 #include "ui/single_instance.h"
 #include "ui/testing/ui_testing.h"
+#include "values/daynumber.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -1012,6 +1013,46 @@ private slots:
         QVERIFY(waitForEvent(script, EventKind::Accepted, 6)); // the default button
         QVERIFY(script.saw(EventKind::Accepted, 2));
         QCOMPARE(t::control("Form", 2).value(), 12);
+    }
+
+    // A date spin box shows its day number through its picture; the arrow steps a day, or a month
+    // under a picture without the day; a typed date is taken, a text that is no date is not.
+    void dateSpinBoxStepsAndTakesDates_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("typed"); // empty: the up arrow pressed instead
+        QTest::addColumn<QDate>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day: up a day") << "d5" << "" << QDate(2024, 2, 1) << "1/02/24";
+        QTest::newRow("day: typed date") << "d5" << "15/03/24" << QDate(2024, 3, 15) << "15/03/24";
+        QTest::newRow("day: not a date keeps the day") << "d5" << "40/13/24" << QDate(2024, 1, 31) << "31/01/24";
+        QTest::newRow("month: up a month, the day held where it can be") << "d13" << "" << QDate(2024, 2, 29)
+                                                                         << "2/24";
+        QTest::newRow("month: typed month") << "d13" << "11/23" << QDate(2023, 11, 1) << "11/23";
+    }
+    void dateSpinBoxStepsAndTakesDates() {
+        QFETCH(QString, picture);
+        QFETCH(QString, typed);
+        QFETCH(QDate, value);
+        QFETCH(QString, shown);
+        Script script;
+        WindowLayout layout = formLayout();
+        layout.controls[1] = {
+            .number = 2, .kind = ControlKind::SpinBox, .at = {50, 6, 40, 12}, .picture = picture, .low = 1};
+        script.prepare = [](Window& window) { window.control(2).setValue(dayNumber(QDate(2024, 1, 31))); };
+        openRecorded("Form", layout, script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        auto* box = qobject_cast<QSpinBox*>(t::control("Form", 2).widget());
+        QVERIFY(box);
+        if (typed.isEmpty()) {
+            t::keyClick("Form", 2, Qt::Key_Up);
+        } else {
+            box->selectAll();
+            t::keyClicks("Form", 2, typed);
+        }
+        t::keyClick("Form", 2, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 4));
+        QCOMPARE(dateOfDay(t::control("Form", 2).value()), value);
+        QCOMPARE(box->text(), shown);
     }
 
     void programSetsTheRange_data() {
