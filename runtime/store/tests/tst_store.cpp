@@ -17,11 +17,11 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <limits>
-#include <utility>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace orv::store {
