@@ -13,6 +13,7 @@
 #include "pos/sale/payment.h"
 #include "pos/sale/receipt.h"
 #include "pos/sale/sale_lines.h"
+#include "pos/sale/sale_number.h"
 #include "pos/sale/sale_posting.h"
 #include "store/store.h"
 #include "ui/message.h"
@@ -112,42 +113,16 @@ ui::WindowLayout visualizaVentaWindow() {
     return layout;
 }
 
-// The header of a new sale: the working date and the next operation number, never below the
-// number of sales plus one.
-void primeHeader() {
+// The header of a new sale: the working date and an operation number of its own, held while the
+// sale is open.
+ErrorCode primeHeader(store::NumberHold& number) {
     readFirst(data::companiaFile);
     readFirst(data::defaultFile);
     store::clear(data::ventaFile);
-    const std::int64_t sales = store::records(data::ventaFile);
-    if (COM.OPERACION < sales + 1)
-        COM.OPERACION = static_cast<std::int32_t>(sales + 1);
     VTA.FECHA = COM.FECHA;
-    VTA.OPERACION = COM.OPERACION;
-    VTA.CONSECUTIVO = COM.OPERACION;
     VTA.VENDENUM = 1;
     VTA.CLIENTE = QStringLiteral("Contado");
-}
-
-// The sums of the sale's lines, accumulated as doubles, each stored to the field's places.
-ErrorCode computeTotals() {
-    const DetvenRecord shown = DVT;
-    double subtotal = 0, discount = 0, net = 0;
-    store::clear(data::detvenFile);
-    DVT.OPERACION = VTA.OPERACION;
-    ErrorCode read = store::setToValue(DetvenRecord::OPERKEY);
-    while (read == ErrorCode::None) {
-        read = store::next(data::detvenFile);
-        if (read != ErrorCode::None || DVT.OPERACION != VTA.OPERACION)
-            break;
-        subtotal += DVT.TOTITM.toDouble();
-        discount += DVT.DESCUENTO.toDouble();
-        net += DVT.NETO.toDouble();
-    }
-    DVT = shown;
-    VTA.SUBTOTAL = subtotal;
-    VTA.DESCUENTO = discount;
-    VTA.NETO = net;
-    return read == ErrorCode::RecordNotAvailable || read == ErrorCode::None ? ErrorCode::None : read;
+    return takeSaleNumber(number);
 }
 
 // The totals of the lines shown; a read error ends the window (cancelled).
@@ -205,8 +180,10 @@ Task<> reportRefusal(const SalePostingResult& result) {
 class CajaHooks final : public form::FormHooks {
 public:
     Task<bool> prime(form::RecordForm&) override {
-        primeHeader();
-        co_return true;
+        if (primeHeader(number_) == ErrorCode::None)
+            co_return true;
+        co_await StandardMessage(35, QString::fromLatin1(data::ventaFile.label));
+        co_return false;
     }
 
     Task<> childChanged(form::RecordForm& form) override {
@@ -221,6 +198,8 @@ public:
     }
 
 private:
+    store::NumberHold number_;
+
     // Payment, receipt, then the posting; a refused posting leaves everything as it was and the
     // window open, so the sale can be processed again.
     Task<> process(form::RecordForm& form) {
@@ -326,6 +305,27 @@ Proc Caja() {
     if (!instance)
         co_return;
     co_await form::runForm(cajaForm());
+}
+
+ErrorCode computeTotals() {
+    const DetvenRecord shown = DVT;
+    double subtotal = 0, discount = 0, net = 0;
+    store::clear(data::detvenFile);
+    DVT.OPERACION = VTA.OPERACION;
+    ErrorCode read = store::setToValue(DetvenRecord::OPERKEY);
+    while (read == ErrorCode::None) {
+        read = store::next(data::detvenFile);
+        if (read != ErrorCode::None || DVT.OPERACION != VTA.OPERACION)
+            break;
+        subtotal += DVT.TOTITM.toDouble();
+        discount += DVT.DESCUENTO.toDouble();
+        net += DVT.NETO.toDouble();
+    }
+    DVT = shown;
+    VTA.SUBTOTAL = subtotal;
+    VTA.DESCUENTO = discount;
+    VTA.NETO = net;
+    return read == ErrorCode::RecordNotAvailable || read == ErrorCode::None ? ErrorCode::None : read;
 }
 
 void readFirst(const store::FileDecl& file) {

@@ -4,7 +4,7 @@
 // "&Procesar" takes the payment, prints the receipt as the defaults say and posts the sale in one
 // transaction (sale_posting.h). Served for RequestInsert only; one window at a time.
 
-#include "store/layout.h"
+#include "store/store.h"
 #include "tasks/task.h"
 
 namespace orv::pos {
@@ -13,6 +13,10 @@ Proc Caja();
 
 // One sale (the `venta` buffer) with its lines and totals, shown only.
 Proc VisualizaVenta();
+
+// VTA:SUBTOTAL, VTA:DESCUENTO and VTA:NETO from the lines of the sale VTA:OPERACION in `detven`,
+// accumulated as doubles and each stored to the field's places; DVT is kept.
+store::ErrorCode computeTotals();
 
 // The first record of `file` in file order into its buffer (open in the task); the buffer cleared
 // when the file has none.

@@ -64,6 +64,16 @@ bool heldByOthers(int fd, off_t at) {
     return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
+off_t numberByte(const QString& label, std::int32_t number) {
+    constexpr std::uint64_t numbersBase = 1ull << 62;
+    constexpr int slotBits = 29;
+    std::uint32_t hash = 2166136261u;
+    for (const char c : label.toUtf8())
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    const std::uint64_t slot = hash & ((1u << slotBits) - 1);
+    return static_cast<off_t>(numbersBase + (slot << 32) + static_cast<std::uint32_t>(number));
+}
+
 StoreError systemError(int error) {
     if (error == EACCES || error == EPERM || error == EROFS)
         return {ErrorCode::AccessDenied, error, QString::fromLocal8Bit(std::strerror(error))};
@@ -146,6 +156,30 @@ bool heldInThisProcess(const QString& lockPath, const QString& label) {
     ::close(fd);
     const std::lock_guard guard(heldHereMutex());
     return key && heldHere().contains(*key);
+}
+
+NumberLock::~NumberLock() {
+    release();
+}
+
+void NumberLock::release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+StoreError NumberLock::acquire(const QString& lockPath, const QString& label, std::int32_t number) {
+    release();
+    const int fd = ::open(lockPath.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return systemError(errno);
+    if (!tryLock(fd, numberByte(label, number), F_WRLCK)) {
+        const int error = errno;
+        ::close(fd);
+        return isConflict(error) ? StoreError{ErrorCode::FileLocked} : systemError(error);
+    }
+    fd_ = fd;
+    return {};
 }
 
 QString lockPathFor(const QString& databasePath) {

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <sys/types.h>
 
 namespace orv::store {
@@ -38,6 +40,27 @@ public:
 private:
     int fd_ = -1;
     off_t base_ = 0;
+};
+
+// One number of a label held by one open instance (an open sale's operation number): a write
+// lock on one byte of the lock file, in a region above every label's share-mode bytes. The byte
+// is at 2^62 + slot(label) * 2^32 + the number as unsigned 32 bits, slot being a 29-bit hash of
+// the label: every number of a label has a byte of its own, and two labels whose slots collide
+// only make each other's holder take a later number.
+class NumberLock {
+public:
+    NumberLock() = default;
+    NumberLock(const NumberLock&) = delete;
+    NumberLock& operator=(const NumberLock&) = delete;
+    ~NumberLock();
+
+    // 32 when any other instance (this process's or another's) holds the number; 5 or 90 when
+    // the lock file cannot be used. Never waits.
+    StoreError acquire(const QString& lockPath, const QString& label, std::int32_t number);
+    void release();
+
+private:
+    int fd_ = -1;
 };
 
 QString lockPathFor(const QString& databasePath);

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orv::store {
@@ -361,6 +362,40 @@ bool isOpen(const FileDecl& file) {
 bool openInThisProcess(const FileDecl& file) {
     const auto [database, table] = locate(file);
     return heldInThisProcess(lockPathFor(database), table);
+}
+
+NumberHold::NumberHold() = default;
+NumberHold::NumberHold(NumberHold&& other) noexcept
+    : lock_(std::move(other.lock_)), number_(std::exchange(other.number_, 0)) {}
+
+NumberHold& NumberHold::operator=(NumberHold&& other) noexcept {
+    lock_ = std::move(other.lock_);
+    number_ = std::exchange(other.number_, 0);
+    return *this;
+}
+
+NumberHold::~NumberHold() = default;
+
+bool NumberHold::held() const {
+    return lock_ != nullptr;
+}
+
+void NumberHold::release() {
+    lock_.reset();
+    number_ = 0;
+}
+
+ErrorCode holdNumber(const FileDecl& file, std::int32_t number, NumberHold& hold) {
+    hold.release();
+    if (fileName(file).isEmpty())
+        return report(ErrorCode::FileNotFound);
+    const auto [database, table] = locate(file);
+    auto lock = std::make_unique<NumberLock>();
+    if (StoreError error = lock->acquire(lockPathFor(database), table, number); error.code != ErrorCode::None)
+        return report(std::move(error));
+    hold.lock_ = std::move(lock);
+    hold.number_ = number;
+    return report(ErrorCode::None);
 }
 
 QStringList findings(const FileDecl& file) {

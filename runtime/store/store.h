@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -264,6 +265,35 @@ ErrorCode beginTransaction(std::initializer_list<const FileDecl*> files, int wai
 ErrorCode commit();
 ErrorCode rollback();
 bool inTransaction();
+
+// ---- held numbers ------------------------------------------------------------------------------
+// A number of a file taken by one task while a window of it uses the number (an open sale's
+// operation number), so that no other task or station takes it meanwhile. Nothing is written to
+// any table: the hold is a lock beside the database that the system gives back when the holding
+// process ends, however it ends, so a station that dies leaves no number behind. A hold says
+// nothing of the records: whether the number is used in the file is the caller's to check.
+class NumberLock;
+class NumberHold {
+public:
+    NumberHold();
+    NumberHold(NumberHold&& other) noexcept;
+    NumberHold& operator=(NumberHold&& other) noexcept;
+    ~NumberHold();
+
+    bool held() const;
+    std::int32_t number() const { return number_; } // 0 when nothing is held
+    void release();
+
+private:
+    friend ErrorCode holdNumber(const FileDecl& file, std::int32_t number, NumberHold& hold);
+    std::unique_ptr<NumberLock> lock_;
+    std::int32_t number_ = 0;
+};
+
+// Takes `number` of the file (which need not be open) into `hold`, giving up what `hold` held
+// before. 32 when another hold of any task or process has it (nothing is held then); 2 when the
+// file has no name; 5 or 90 when the lock cannot be taken. Never waits.
+ErrorCode holdNumber(const FileDecl& file, std::int32_t number, NumberHold& hold);
 
 // ---- driver options ----------------------------------------------------------------------------
 // "QUICKSCAN=on|off": read ahead while a sequence of next()/previous() runs.

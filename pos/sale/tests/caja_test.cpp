@@ -13,6 +13,7 @@
 #include "pos/sale/cajatotal.h"
 #include "pos/sale/payment.h"
 #include "pos/sale/sale_lines.h"
+#include "caja_fixture.h"
 #include "product_fixture.h"
 #include "storage/testing/storage_testing.h"
 #include "store/store.h"
@@ -30,6 +31,7 @@
 using namespace orv;
 using namespace orv::form::test;
 using namespace orv::pos;
+using namespace orv::pos::test;
 using data::COM;
 using data::CVV;
 using data::DEF;
@@ -44,9 +46,6 @@ namespace pay = orv::pos::formadepago;
 
 namespace {
 
-const QString sale = QStringLiteral("Caja");
-const QString lineForm = QStringLiteral("RenglonesVta");
-const QString paymentWindow = QStringLiteral("FormaDePago");
 const int workingDate = dayNumber(QDate(2024, 3, 15));
 
 void check(store::ErrorCode code) {
@@ -96,66 +95,6 @@ void createShop(const Shop& shop) {
     }
     store::close(data::ventaFile);
 }
-
-Proc sell() {
-    SharedRequest = RequestInsert;
-    co_await Caja();
-}
-
-QString text(const QString& procedure, int control) {
-    return testing::control(procedure, control).text().trimmed();
-}
-
-void enter(const QString& procedure, int control, const QString& value) {
-    auto* edit = qobject_cast<QLineEdit*>(testing::control(procedure, control).widget());
-    QVERIFY(edit);
-    edit->setFocus();
-    QVERIFY(testing::waitForEventsHandled(*ui::findWindow(procedure)));
-    edit->selectAll();
-    QTest::keyClicks(edit, value);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(testing::waitForEventsHandled(*ui::findWindow(procedure)));
-}
-
-// A line typed into the open sale window and confirmed.
-bool addLineThrough(const QString& code, const QString& quantity) {
-    testing::click(sale, caja::InsertLine);
-    if (!testing::waitForWindow(lineForm))
-        return false;
-    enter(lineForm, line::Codigo, code);
-    enter(lineForm, line::Cantidad, quantity);
-    testing::click(lineForm, line::OkButton);
-    return testing::waitForWindowClosed(lineForm);
-}
-
-// "&Procesar" in the open sale window and the payment handed over.
-bool payThrough(const QString& amount) {
-    testing::click(sale, caja::Process);
-    if (!testing::waitForWindow(paymentWindow))
-        return false;
-    enter(paymentWindow, pay::Entrega, amount);
-    testing::click(paymentWindow, pay::OkButton);
-    return testing::waitForWindowClosed(paymentWindow);
-}
-
-class Sale {
-public:
-    Sale() : task_(startProcedure(sale, &sell)), window_(testing::waitForWindow(sale)) {}
-    ~Sale() {
-        if (ui::findWindow(sale))
-            testing::click(sale, caja::CancelButton);
-        waitForTaskEnd(task_);
-    }
-    bool opened() const { return window_ != nullptr; }
-    bool addLine(const QString& code, const QString& quantity) { return addLineThrough(code, quantity); }
-    bool pay(const QString& amount) { return payThrough(amount); }
-    bool closed() { return testing::waitForWindowClosed(sale); }
-    void end() { waitForTaskEnd(task_); }
-
-private:
-    TaskId task_ = 0;
-    ui::Window* window_ = nullptr;
-};
 
 QString amount(const Decimal& value) {
     return value.rounded(2).toString();
@@ -218,14 +157,6 @@ void addTodaysSales(int sales) {
         check(store::add(data::ventaFile));
     }
     store::close(data::ventaFile);
-}
-
-QString cell(const QString& procedure, int list, int row, int column) {
-    return testing::control(procedure, list).window().list(list).cell(row, column).trimmed();
-}
-
-int rows(const QString& procedure, int list) {
-    return testing::control(procedure, list).window().list(list).rowCount();
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace orv::store {
@@ -923,6 +925,40 @@ private slots:
         QCOMPARE(inTask(*other_, [] { return close(sampleFile); }), ErrorCode::None);
         QVERIFY(isOpen(sampleFile));
         QCOMPARE(records(sampleFile), 2);
+    }
+
+    // A held number excludes every other hold of that number of that file, in this task or
+    // another, and nothing else: not the file's other numbers, not that number of another file,
+    // not the file's share modes. Given up, the number is free again; moved, it stays held.
+    void numberHolds_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("a sale number") << 7;
+        QTest::newRow("the lowest") << std::numeric_limits<std::int32_t>::min();
+        QTest::newRow("the highest") << std::numeric_limits<std::int32_t>::max();
+    }
+    void numberHolds() {
+        QFETCH(int, number);
+        NumberHold held;
+        QCOMPARE(holdNumber(sampleFile, number, held), ErrorCode::None);
+        QCOMPARE(held.number(), number);
+        NumberHold other;
+        QCOMPARE(holdNumber(sampleFile, number, other), ErrorCode::FileLocked);
+        QVERIFY(!other.held());
+        QCOMPARE(inTask(*other_, [&] { return holdNumber(sampleFile, number, other); }), ErrorCode::FileLocked);
+        const std::int64_t wide = number;
+        for (const std::int64_t neighbour : {wide - 1, wide + 1, -wide}) {
+            if (neighbour != wide && std::in_range<std::int32_t>(neighbour))
+                QCOMPARE(holdNumber(sampleFile, std::int32_t(neighbour), other), ErrorCode::None);
+        }
+        QCOMPARE(holdNumber(lineFile, number, other), ErrorCode::None);
+        close(sampleFile);
+        QCOMPARE(open(sampleFile, {Access::ReadWrite, Share::DenyAll}), ErrorCode::None);
+        NumberHold moved = std::move(held);
+        QVERIFY(!held.held());
+        QCOMPARE(moved.number(), number);
+        QCOMPARE(holdNumber(sampleFile, number, other), ErrorCode::FileLocked);
+        moved.release();
+        QCOMPARE(holdNumber(sampleFile, number, other), ErrorCode::None);
     }
 
     void recoverWaitsForTheHolder() {
