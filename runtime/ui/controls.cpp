@@ -388,7 +388,10 @@ private:
     void show(const QString& text) override {
         if (!edit_)
             return;
-        edit_->setText(text);
+        // The value shown again unchanged leaves the entry as the user has it: the selection made
+        // on tabbing in stays, so that what is typed next still replaces the value.
+        if (edit_->text() != text)
+            edit_->setText(text);
         edit_->setModified(false);
     }
     QPointer<QLineEdit> edit_;

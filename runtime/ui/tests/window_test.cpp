@@ -997,6 +997,27 @@ private slots:
         QCOMPARE(box->text(), QString::number(value));
     }
 
+    // A value shown again unchanged (a form redisplaying its record after another field) leaves
+    // the entry tabbed into as it was: its text selected, so that what is typed replaces it.
+    void showingTheSameValueKeepsTheSelection() {
+        Script script;
+        Window& window = openRecorded("Form", formLayout(), script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        auto* amount = qobject_cast<QLineEdit*>(t::control("Form", 4).widget());
+        QVERIFY(amount);
+        t::keyClick("Form", 2, Qt::Key_Tab);
+        QTRY_VERIFY(amount->hasFocus());
+        QCOMPARE(amount->selectedText(), amount->text());
+        window.control(4).setDecimal(Decimal::fromString(u"0.00"));
+        QCOMPARE(amount->selectedText(), amount->text());
+        t::keyClicks("Form", 4, "750");
+        t::keyClick("Form", 4, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Accepted, 4));
+        QCOMPARE(window.control(4).decimal(), Decimal::fromString(u"750.00"));
+        window.control(4).setDecimal(Decimal::fromString(u"5.00")); // another value is shown
+        QCOMPARE(window.control(4).text(), QStringLiteral("5,00"));
+    }
+
     void enterOnASpinBoxTakesTheTypedNumber() {
         Script script;
         WindowLayout layout = formLayout();
