@@ -388,10 +388,12 @@ private:
     void show(const QString& text) override {
         if (!edit_)
             return;
-        // The value shown again unchanged leaves the entry as the user has it: the selection made
-        // on tabbing in stays, so that what is typed next still replaces the value.
-        if (edit_->text() != text)
-            edit_->setText(text);
+        // A text selected whole (as on tabbing in) stays selected when the value is shown again,
+        // so that what is typed next still replaces the value.
+        const bool selectedWhole = edit_->hasSelectedText() && edit_->selectedText() == edit_->text();
+        edit_->setText(text);
+        if (selectedWhole)
+            edit_->selectAll();
         edit_->setModified(false);
     }
     QPointer<QLineEdit> edit_;

@@ -997,9 +997,17 @@ private slots:
         QCOMPARE(box->text(), QString::number(value));
     }
 
-    // A value shown again unchanged (a form redisplaying its record after another field) leaves
-    // the entry tabbed into as it was: its text selected, so that what is typed replaces it.
-    void showingTheSameValueKeepsTheSelection() {
+    // A value shown in an entry just tabbed into (a form redisplaying its record after the field
+    // left) is selected whole, as the entry's own value was, so that what is typed replaces it.
+    void aValueShownAfterTabbingInIsReplacedByTyping_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the same value") << "0.00" << "0,00";
+        QTest::newRow("another value") << "29.58" << "29,58";
+    }
+    void aValueShownAfterTabbingInIsReplacedByTyping() {
+        QFETCH(QString, shown);
+        QFETCH(QString, text);
         Script script;
         Window& window = openRecorded("Form", formLayout(), script);
         QVERIFY(waitForEvent(script, EventKind::Selected, 2));
@@ -1007,15 +1015,13 @@ private slots:
         QVERIFY(amount);
         t::keyClick("Form", 2, Qt::Key_Tab);
         QTRY_VERIFY(amount->hasFocus());
-        QCOMPARE(amount->selectedText(), amount->text());
-        window.control(4).setDecimal(Decimal::fromString(u"0.00"));
-        QCOMPARE(amount->selectedText(), amount->text());
+        window.control(4).setDecimal(Decimal::fromString(shown));
+        QCOMPARE(amount->text(), text);
+        QCOMPARE(amount->selectedText(), text);
         t::keyClicks("Form", 4, "750");
         t::keyClick("Form", 4, Qt::Key_Tab);
         QVERIFY(waitForEvent(script, EventKind::Accepted, 4));
         QCOMPARE(window.control(4).decimal(), Decimal::fromString(u"750.00"));
-        window.control(4).setDecimal(Decimal::fromString(u"5.00")); // another value is shown
-        QCOMPARE(window.control(4).text(), QStringLiteral("5,00"));
     }
 
     void enterOnASpinBoxTakesTheTypedNumber() {
