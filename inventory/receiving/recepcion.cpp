@@ -294,8 +294,12 @@ private:
     Task<> lookUpSupplier(form::RecordForm& form) {
         if (readSupplier())
             co_return;
+        // The supplier form reachable from the list reads the supplier's invoices through this
+        // task's `facturas` buffer: the header as typed is given back.
+        const FacturasRecord typed = FAC;
         SharedRequest = RequestSelect;
         co_await Proveedores();
+        FAC = typed;
         if (SharedResponse == ResponseCompleted)
             FAC.PROVEEDOR = PRO.CODIGO.text();
         readSupplier();

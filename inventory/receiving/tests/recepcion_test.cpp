@@ -209,6 +209,21 @@ void recall(int control) {
     testing::keyClick(receiving, control, Qt::Key_Apostrophe, Qt::ControlModifier);
 }
 
+enum class SupplierChoice { Chosen, Added, Closed };
+
+// "&Incorporar" of the open supplier list: the supplier's form filled and confirmed, the list
+// highlighting the new supplier.
+void addSupplierInTheList(const QString& code, const QString& name) {
+    const QString supplierForm = QStringLiteral("Updateproveedo");
+    testing::click(QStringLiteral("Proveedores"), proveedores::InsertButton);
+    QVERIFY(testing::waitForWindow(supplierForm));
+    enterIn(supplierForm, updateproveedo::Codigo, code);
+    enterIn(supplierForm, updateproveedo::Nombre, name);
+    testing::click(supplierForm, updateproveedo::OkButton);
+    QVERIFY(testing::waitForWindowClosed(supplierForm));
+    QTRY_COMPARE(testing::control(QStringLiteral("Proveedores"), proveedores::List).choice(), 2);
+}
+
 } // namespace
 
 class RecepcionTest : public QObject {
@@ -395,17 +410,19 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
-    // An unknown supplier code opens the supplier list: the supplier chosen there is the
-    // invoice's, with its name; the list closed without a choice leaves the code as typed.
+    // An unknown supplier code opens the supplier list: the supplier chosen there (or added there
+    // and chosen) is the invoice's, with its name, the rest of the header as typed; the list closed
+    // without a choice leaves the code as typed.
     void anUnknownSupplierIsChosenFromTheList_data() {
-        QTest::addColumn<bool>("choose");
+        QTest::addColumn<int>("way");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("chosen") << true << "P2" << "ALIMENTOS DEL SUR";
-        QTest::newRow("list closed") << false << "P9" << "";
+        QTest::newRow("chosen") << int(SupplierChoice::Chosen) << "P2" << "ALIMENTOS DEL SUR";
+        QTest::newRow("added in the list") << int(SupplierChoice::Added) << "P3" << "CASA NUEVA";
+        QTest::newRow("list closed") << int(SupplierChoice::Closed) << "P9" << "";
     }
     void anUnknownSupplierIsChosenFromTheList() {
-        QFETCH(bool, choose);
+        QFETCH(int, way);
         QFETCH(QString, code);
         QFETCH(QString, name);
         createSuppliers({{.codigo = "P1", .nombre = "DISTRIBUIDORA EL LLANO"}, {.codigo = "P2", .nombre = "ALIMENTOS DEL SUR"}});
@@ -418,12 +435,17 @@ private slots:
         const QString suppliersList = QStringLiteral("Proveedores");
         ui::Window* list = testing::waitForWindow(suppliersList);
         QVERIFY(list);
-        QVERIFY(!list->control(inventory::proveedores::SelectButton).hidden());
-        QVERIFY(testing::waitUntil([list] { return list->list(inventory::proveedores::List).rowCount() == 2; }));
-        testing::click(suppliersList, choose ? inventory::proveedores::SelectButton : inventory::proveedores::CloseButton);
+        QVERIFY(!list->control(proveedores::SelectButton).hidden());
+        QVERIFY(testing::waitUntil([list] { return list->list(proveedores::List).rowCount() == 2; }));
+        if (SupplierChoice(way) == SupplierChoice::Added)
+            addSupplierInTheList(QStringLiteral("P3"), QStringLiteral("CASA NUEVA"));
+        testing::click(suppliersList, SupplierChoice(way) == SupplierChoice::Closed ? proveedores::CloseButton
+                                                                                    : proveedores::SelectButton);
         QVERIFY(testing::waitForWindowClosed(suppliersList));
         QTRY_COMPARE(shownText(Proveedor), code);
         QCOMPARE(shownText(Nombre), name);
+        QCOMPARE(shownText(Factura), QStringLiteral("F-100"));
+        QCOMPARE(shownText(Fecha), Picture::parse(u"d5").formatDate(today()));
         testing::click(receiving, Cancelar);
         QVERIFY(waitForTaskEnd(task));
     }
