@@ -313,6 +313,8 @@ private:
     }
 
     Task<> process(form::RecordForm& form) {
+        if (refuseBlankNumber(form)) // pressed before any number was typed
+            co_return;
         if (!amountAgrees()) {
             co_await showMessage(amountMismatchText, ui::MessageIcon::Information, QStringLiteral("Error...."));
             focusOn(form, Lines);

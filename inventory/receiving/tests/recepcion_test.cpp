@@ -264,6 +264,19 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // "&Procesar" pressed before a number was typed: refused as a blank number is, nothing posted.
+    void aBlankNumberIsNotPosted() {
+        const TaskId task = openForm();
+        testing::click(receiving, Procesar);
+        QVERIFY(testing::waitForEventsHandled(receivingWindow()));
+        QVERIFY(!ui::findWindow(recibidoName));
+        QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
+        QCOMPARE(recordsOf(data::facturasFile), 0);
+        QCOMPARE(recordsOf(data::comprasFile), 0);
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
     void aProcessedInvoiceIsRefused() {
         createInvoice("F-090", "S");
         const TaskId task = openForm();
