@@ -329,28 +329,37 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // F-100's lines add up to 100.00; F-400 has none, so it posts its header and purchase record
+    // alone, moving no stock.
     void amountWithinThreePosts_data() {
+        QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("posts");
-        QTest::newRow("100.00") << "100.00" << true;
-        QTest::newRow("97.00") << "97.00" << true;
-        QTest::newRow("103.00") << "103.00" << true;
-        QTest::newRow("96.99") << "96.99" << false;
-        QTest::newRow("103.01") << "103.01" << false;
+        QTest::newRow("100.00") << "F-100" << "100.00" << true;
+        QTest::newRow("97.00") << "F-100" << "97.00" << true;
+        QTest::newRow("103.00") << "F-100" << "103.00" << true;
+        QTest::newRow("96.99") << "F-100" << "96.99" << false;
+        QTest::newRow("103.01") << "F-100" << "103.01" << false;
+        QTest::newRow("no lines, 3.00") << "F-400" << "3.00" << true;
+        QTest::newRow("no lines, -3.00") << "F-400" << "-3.00" << true;
+        QTest::newRow("no lines, 3.01") << "F-400" << "3.01" << false;
     }
     void amountWithinThreePosts() {
+        QFETCH(QString, number);
         QFETCH(QString, amount);
         QFETCH(bool, posts);
+        const bool hasLines = number == QLatin1String("F-100");
         const TaskId task = openForm();
-        enter(Factura, QStringLiteral("F-100"));
+        enter(Factura, number);
         enter(Proveedor, QStringLiteral("P1"));
         enter(Monto, amount);
-        QTRY_COMPARE(lineRows(), 2);
+        QTRY_COMPARE(lineRows(), hasLines ? 2 : 0);
         if (!posts) {
             testing::click(receiving, Procesar);
             QCOMPARE(answerMessage(QStringLiteral("Error...."), ui::ButtonOk), shown(QString::fromUtf8(amountMismatchText)));
             QTRY_VERIFY(receivingWindow().focusedControl() == Lines);
-            QVERIFY(!invoice(QStringLiteral("F-100")));
+            QVERIFY(!invoice(number));
+            QCOMPARE(recordsOf(data::comprasFile), 0);
             testing::click(receiving, Cancelar);
             QVERIFY(waitForTaskEnd(task));
             return;
@@ -358,17 +367,18 @@ private slots:
         processAs(QStringLiteral("JOSEFINA"));
         QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
         QVERIFY(waitForTaskEnd(task));
-        const std::optional<data::FacturasRecord> posted = invoice(QStringLiteral("F-100"));
+        const std::optional<data::FacturasRecord> posted = invoice(number);
         QVERIFY(posted);
         QCOMPARE(posted->PROCESADA.text(), QStringLiteral("S"));
         QCOMPARE(posted->RECIBIDA.text(), QStringLiteral("JOSEFINA"));
         QCOMPARE(posted->NOMBRE.text(), QStringLiteral("DISTRIBUIDORA EL LLANO"));
         QCOMPARE(posted->MONTO.value(), Decimal::fromString(amount));
-        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 5); // -2 + 5 + 2
-        QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("20.00"));
-        QCOMPARE(recordsOf(data::transaFile), 2);
+        QCOMPARE(posted->SALDO.value(), Decimal::fromString(amount));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, hasLines ? 5 : -2); // -2 + 5 + 2
+        QCOMPARE(test::product(QStringLiteral("A1"))->cto, hasLines ? QStringLiteral("20.00") : QStringLiteral("0.00"));
+        QCOMPARE(recordsOf(data::transaFile), hasLines ? 2 : 0);
         QCOMPARE(recordsOf(data::comprasFile), 1);
-        QCOMPARE(recordsOf(data::fallasdiFile), 0);
+        QCOMPARE(recordsOf(data::fallasdiFile), hasLines ? 0 : 1);
     }
 
     // A line added through the list's insert button belongs to the typed invoice and is posted.
@@ -490,41 +500,6 @@ private slots:
         QTRY_COMPARE(shownText(Factura), QString());
         testing::click(receiving, Cancelar);
         QVERIFY(waitForTaskEnd(task));
-    }
-
-    // An invoice without lines posts its header and purchase record when its amount is within 3.
-    void anInvoiceWithoutLines_data() {
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<bool>("posts");
-        QTest::newRow("3.00") << "3.00" << true;
-        QTest::newRow("-3.00") << "-3.00" << true;
-        QTest::newRow("3.01") << "3.01" << false;
-    }
-    void anInvoiceWithoutLines() {
-        QFETCH(QString, amount);
-        QFETCH(bool, posts);
-        const TaskId task = openForm();
-        enter(Factura, QStringLiteral("F-400"));
-        enter(Proveedor, QStringLiteral("P1"));
-        enter(Monto, amount);
-        QTRY_COMPARE(lineRows(), 0);
-        if (posts) {
-            processAs(QStringLiteral("ANA"));
-            QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
-        } else {
-            testing::click(receiving, Procesar);
-            QCOMPARE(answerMessage(QStringLiteral("Error...."), ui::ButtonOk), shown(QString::fromUtf8(amountMismatchText)));
-            testing::click(receiving, Cancelar);
-        }
-        QVERIFY(waitForTaskEnd(task));
-        const std::optional<data::FacturasRecord> posted = invoice(QStringLiteral("F-400"));
-        QCOMPARE(bool(posted), posts);
-        if (posted)
-            QCOMPARE(posted->SALDO.value(), Decimal::fromString(amount));
-        QCOMPARE(recordsOf(data::comprasFile), posts ? 1 : 0);
-        QCOMPARE(recordsOf(data::transaFile), 0);
-        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, -2);
-        QCOMPARE(recordsOf(data::fallasdiFile), 1);
     }
 
     // A product gone, or a stock that would pass 32767: the message names the product, nothing is
