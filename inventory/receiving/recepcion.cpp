@@ -15,6 +15,7 @@
 #include "inventory/receiving/receiving_report.h"
 #include "inventory/suppliers/suppliers.h"
 #include "store/store.h"
+#include "ui/keys.h"
 #include "ui/wait_cursor.h"
 #include "ui/message.h"
 #include "ui/window.h"
@@ -22,6 +23,7 @@
 #include "values/picture.h"
 
 #include <functional>
+#include <optional>
 
 namespace orv::inventory {
 namespace {
@@ -112,6 +114,30 @@ struct TypedHeader {
     }
 };
 
+// The header of the run's last posting, taken just before its write: what Ctrl+' recalls on the
+// header's entries (the form engine's own ditto buffer is never filled, the form never confirms).
+QByteArray& headerDitto() {
+    static QByteArray confirmed = form::blankRecord(data::facturasFile);
+    return confirmed;
+}
+
+std::optional<FieldRef> headerField(int control) {
+    switch (control) {
+    case Factura:
+        return FieldRef(&FacturasRecord::NUMERO);
+    case Proveedor:
+        return FieldRef(&FacturasRecord::PROVEEDOR);
+    case Fecha:
+        return FieldRef(&FacturasRecord::FECHA);
+    case Vence:
+        return FieldRef(&FacturasRecord::VENCE);
+    case Monto:
+        return FieldRef(&FacturasRecord::MONTO);
+    default:
+        return std::nullopt;
+    }
+}
+
 void focusOn(form::RecordForm& form, int control) {
     form.window().control(control).focus();
 }
@@ -150,6 +176,7 @@ public:
     void opened(form::RecordForm& form) override {
         FAC.FECHA = today();
         FAC.VENCE = today();
+        form.window().control(Vence).alertKey(ui::CtrlQuoteKey);
         show(form);
     }
 
@@ -167,6 +194,10 @@ public:
     Task<bool> event(form::RecordForm& form, const ui::Event& event) override {
         if (event.is(ui::EventKind::Selected))
             leftNumber(form, event.control);
+        if (event.is(ui::EventKind::AlertKey) && event.key == ui::CtrlQuoteKey) {
+            recallDitto(form, event.control);
+            co_return true;
+        }
         if (event.is(ui::EventKind::Selected, Proveedor)) {
             readSupplier();
             show(form);
@@ -186,6 +217,17 @@ public:
     }
 
 private:
+    // The field recalled is taken as if typed, so that its own step runs (the supplier's name
+    // follows the recalled code, a recalled number gets the number's checks).
+    void recallDitto(form::RecordForm& form, int control) const {
+        const std::optional<FieldRef> field = headerField(control);
+        if (!field)
+            return;
+        form::BoundField(data::facturasFile, {control, *field}).copyFrom(headerDitto().constData());
+        show(form);
+        form.window().control(control).accept();
+    }
+
     void show(form::RecordForm& form) const {
         form.display();
         form.window().control(Nombre).setText(PRO.NOMBRE.text());
@@ -252,8 +294,12 @@ private:
     Task<> lookUpSupplier(form::RecordForm& form) {
         if (readSupplier())
             co_return;
+        // The supplier form reachable from the list reads the supplier's invoices through this
+        // task's `facturas` buffer: the header as typed is given back.
+        const FacturasRecord typed = FAC;
         SharedRequest = RequestSelect;
         co_await Proveedores();
+        FAC = typed;
         if (SharedResponse == ResponseCompleted)
             FAC.PROVEEDOR = PRO.CODIGO.text();
         readSupplier();
@@ -267,6 +313,8 @@ private:
     }
 
     Task<> process(form::RecordForm& form) {
+        if (refuseBlankNumber(form)) // pressed before any number was typed
+            co_return;
         if (!amountAgrees()) {
             co_await showMessage(amountMismatchText, ui::MessageIcon::Information, QStringLiteral("Error...."));
             focusOn(form, Lines);
@@ -278,6 +326,7 @@ private:
         progress.setValue(0);
         progress.setHidden(false);
         FAC.NOMBRE = PRO.NOMBRE.text();
+        headerDitto() = QByteArray(reinterpret_cast<const char*>(&FAC), sizeof FAC);
         const Receipt receipt{.header = FAC,
                               .totals = totals_,
                               .receiver = receiverName(),

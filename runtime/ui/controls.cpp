@@ -389,7 +389,12 @@ private:
     void show(const QString& text) override {
         if (!edit_)
             return;
+        // A text selected whole (as on tabbing in) stays selected when the value is shown again,
+        // so that what is typed next still replaces the value.
+        const bool selectedWhole = edit_->hasSelectedText() && edit_->selectedText() == edit_->text();
         edit_->setText(text);
+        if (selectedWhole)
+            edit_->selectAll();
         edit_->setModified(false);
     }
     QPointer<QLineEdit> edit_;

@@ -56,9 +56,11 @@ const std::vector<const store::FileDecl*> receivingFiles = {&data::facturasFile,
                                                             &data::comprasFile,  &data::transaFile,
                                                             &data::fallasdiFile};
 
+// In one frame, so that a fixture of many lines costs one commit.
 void createLines(const std::vector<Line>& lines) {
     QCOMPARE(store::create(data::facitemsFile), ErrorCode::None);
     QCOMPARE(store::open(data::facitemsFile), ErrorCode::None);
+    QCOMPARE(store::beginTransaction({&data::facitemsFile}, 2), ErrorCode::None);
     for (const Line& line : lines) {
         store::clear(data::facitemsFile);
         FFD.NUMERO = QString::fromLatin1(line.number);
@@ -69,6 +71,7 @@ void createLines(const std::vector<Line>& lines) {
         FFD.TOTCTO = Decimal::fromString(QString::fromLatin1(line.totalCost));
         QCOMPARE(store::add(data::facitemsFile), ErrorCode::None);
     }
+    QCOMPARE(store::commit(), ErrorCode::None);
 }
 
 void addShortage(const char* code) {
@@ -212,7 +215,7 @@ private slots:
 
     // A station killed at random moments of a 50-line posting: each time all of it or none of it.
     void aKilledPostingIsAllOrNothing() {
-        constexpr int Lines = 50, Runs = 100;
+        constexpr int Lines = 50, Runs = 300;
         int posted = 0;
         for (int run = 0; run < Runs; ++run) {
             store::close(data::inventarFile);

@@ -12,6 +12,7 @@
 #include "inventory/receiving/invoice_lines.h"
 #include "inventory/receiving/recepcion.h"
 #include "inventory/receiving/receiving_report.h"
+#include "inventory/suppliers/suppliers.h"
 #include "framework/reports/marking_preview.h"
 #include "framework/reports/print_options.h"
 #include "product_fixture.h"
@@ -151,6 +152,78 @@ void processAs(const QString& receiver, const std::function<void()>& beforeRecei
     testing::click(recibidoName, recibidoControls::OkButton);
 }
 
+struct StoredLine {
+    int quantity;
+    QString totalCost;
+    friend bool operator==(const StoredLine&, const StoredLine&) = default;
+};
+
+// The lines on file under the invoice number, in their key order.
+std::vector<StoredLine> storedLines(const QString& number) {
+    std::vector<StoredLine> lines;
+    check(store::open(data::facitemsFile));
+    store::clear(data::facitemsFile);
+    FFD.NUMERO = number;
+    check(store::setToValue(data::FacitemsRecord::NUMKEY));
+    while (store::next(data::facitemsFile) == ErrorCode::None && FFD.NUMERO.text() == number)
+        lines.push_back({FFD.CANTIDAD, FFD.TOTCTO.value().toString()});
+    store::close(data::facitemsFile);
+    return lines;
+}
+
+// Another station's sale or adjustment: the product's stock rewritten on file.
+void setStockOnFile(const QString& code, int stock) {
+    check(store::open(data::inventarFile));
+    data::INV.CODIGO = code;
+    check(store::get(data::InventarRecord::CODKEY));
+    data::INV.EXISTENCIA = static_cast<std::int16_t>(stock);
+    check(store::put(data::inventarFile));
+    store::close(data::inventarFile);
+}
+
+const QString lineForm = QStringLiteral("actrengfac");
+
+// The line form opened by one of the list's buttons, its quantity and total cost typed, confirmed.
+void confirmLine(int button, const QString& code, const QString& quantity, const QString& totalCost) {
+    testing::click(receiving, button);
+    QVERIFY(testing::waitForWindow(lineForm));
+    if (!code.isEmpty())
+        enterIn(lineForm, actrengfacControls::Producto, code);
+    enterIn(lineForm, actrengfacControls::Cantidad, quantity);
+    enterIn(lineForm, actrengfacControls::TotalCost, totalCost);
+    testing::click(lineForm, actrengfacControls::OkButton);
+    QVERIFY(testing::waitForWindowClosed(lineForm));
+}
+
+QString shownTotal() {
+    return testing::control(receiving, LineCostTotal).decimal().toString();
+}
+
+void highlightLine(int row) {
+    for (int step = 1; step < row; ++step)
+        testing::keyClick(receiving, Lines, Qt::Key_Down);
+    QTRY_COMPARE(testing::control(receiving, Lines).choice(), row);
+}
+
+void recall(int control) {
+    testing::keyClick(receiving, control, Qt::Key_Apostrophe, Qt::ControlModifier);
+}
+
+enum class SupplierChoice { Chosen, Added, Closed };
+
+// "&Incorporar" of the open supplier list: the supplier's form filled and confirmed, the list
+// highlighting the new supplier.
+void addSupplierInTheList(const QString& code, const QString& name) {
+    const QString supplierForm = QStringLiteral("Updateproveedo");
+    testing::click(QStringLiteral("Proveedores"), proveedores::InsertButton);
+    QVERIFY(testing::waitForWindow(supplierForm));
+    enterIn(supplierForm, updateproveedo::Codigo, code);
+    enterIn(supplierForm, updateproveedo::Nombre, name);
+    testing::click(supplierForm, updateproveedo::OkButton);
+    QVERIFY(testing::waitForWindowClosed(supplierForm));
+    QTRY_COMPARE(testing::control(QStringLiteral("Proveedores"), proveedores::List).choice(), 2);
+}
+
 } // namespace
 
 class RecepcionTest : public QObject {
@@ -187,6 +260,19 @@ private slots:
         enter(Factura, QString());
         QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
         snapshot(receiving, "recepcion");
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // "&Procesar" pressed before a number was typed: refused as a blank number is, nothing posted.
+    void aBlankNumberIsNotPosted() {
+        const TaskId task = openForm();
+        testing::click(receiving, Procesar);
+        QVERIFY(testing::waitForEventsHandled(receivingWindow()));
+        QVERIFY(!ui::findWindow(recibidoName));
+        QTRY_VERIFY(receivingWindow().focusedControl() == Factura);
+        QCOMPARE(recordsOf(data::facturasFile), 0);
+        QCOMPARE(recordsOf(data::comprasFile), 0);
         testing::click(receiving, Cancelar);
         QVERIFY(waitForTaskEnd(task));
     }
@@ -243,28 +329,37 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // F-100's lines add up to 100.00; F-400 has none, so it posts its header and purchase record
+    // alone, moving no stock.
     void amountWithinThreePosts_data() {
+        QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("posts");
-        QTest::newRow("100.00") << "100.00" << true;
-        QTest::newRow("97.00") << "97.00" << true;
-        QTest::newRow("103.00") << "103.00" << true;
-        QTest::newRow("96.99") << "96.99" << false;
-        QTest::newRow("103.01") << "103.01" << false;
+        QTest::newRow("100.00") << "F-100" << "100.00" << true;
+        QTest::newRow("97.00") << "F-100" << "97.00" << true;
+        QTest::newRow("103.00") << "F-100" << "103.00" << true;
+        QTest::newRow("96.99") << "F-100" << "96.99" << false;
+        QTest::newRow("103.01") << "F-100" << "103.01" << false;
+        QTest::newRow("no lines, 3.00") << "F-400" << "3.00" << true;
+        QTest::newRow("no lines, -3.00") << "F-400" << "-3.00" << true;
+        QTest::newRow("no lines, 3.01") << "F-400" << "3.01" << false;
     }
     void amountWithinThreePosts() {
+        QFETCH(QString, number);
         QFETCH(QString, amount);
         QFETCH(bool, posts);
+        const bool hasLines = number == QLatin1String("F-100");
         const TaskId task = openForm();
-        enter(Factura, QStringLiteral("F-100"));
+        enter(Factura, number);
         enter(Proveedor, QStringLiteral("P1"));
         enter(Monto, amount);
-        QTRY_COMPARE(lineRows(), 2);
+        QTRY_COMPARE(lineRows(), hasLines ? 2 : 0);
         if (!posts) {
             testing::click(receiving, Procesar);
             QCOMPARE(answerMessage(QStringLiteral("Error...."), ui::ButtonOk), shown(QString::fromUtf8(amountMismatchText)));
             QTRY_VERIFY(receivingWindow().focusedControl() == Lines);
-            QVERIFY(!invoice(QStringLiteral("F-100")));
+            QVERIFY(!invoice(number));
+            QCOMPARE(recordsOf(data::comprasFile), 0);
             testing::click(receiving, Cancelar);
             QVERIFY(waitForTaskEnd(task));
             return;
@@ -272,17 +367,18 @@ private slots:
         processAs(QStringLiteral("JOSEFINA"));
         QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
         QVERIFY(waitForTaskEnd(task));
-        const std::optional<data::FacturasRecord> posted = invoice(QStringLiteral("F-100"));
+        const std::optional<data::FacturasRecord> posted = invoice(number);
         QVERIFY(posted);
         QCOMPARE(posted->PROCESADA.text(), QStringLiteral("S"));
         QCOMPARE(posted->RECIBIDA.text(), QStringLiteral("JOSEFINA"));
         QCOMPARE(posted->NOMBRE.text(), QStringLiteral("DISTRIBUIDORA EL LLANO"));
         QCOMPARE(posted->MONTO.value(), Decimal::fromString(amount));
-        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 5); // -2 + 5 + 2
-        QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("20.00"));
-        QCOMPARE(recordsOf(data::transaFile), 2);
+        QCOMPARE(posted->SALDO.value(), Decimal::fromString(amount));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, hasLines ? 5 : -2); // -2 + 5 + 2
+        QCOMPARE(test::product(QStringLiteral("A1"))->cto, hasLines ? QStringLiteral("20.00") : QStringLiteral("0.00"));
+        QCOMPARE(recordsOf(data::transaFile), hasLines ? 2 : 0);
         QCOMPARE(recordsOf(data::comprasFile), 1);
-        QCOMPARE(recordsOf(data::fallasdiFile), 0);
+        QCOMPARE(recordsOf(data::fallasdiFile), hasLines ? 0 : 1);
     }
 
     // A line added through the list's insert button belongs to the typed invoice and is posted.
@@ -291,14 +387,7 @@ private slots:
         enter(Factura, QStringLiteral("F-300"));
         enter(Proveedor, QStringLiteral("P1"));
         QTRY_COMPARE(lineRows(), 0);
-        testing::click(receiving, InsertLine);
-        const QString lineForm = QStringLiteral("actrengfac");
-        QVERIFY(testing::waitForWindow(lineForm));
-        enterIn(lineForm, actrengfacControls::Producto, QStringLiteral("A1"));
-        enterIn(lineForm, actrengfacControls::Cantidad, QStringLiteral("4"));
-        enterIn(lineForm, actrengfacControls::TotalCost, QStringLiteral("40"));
-        testing::click(lineForm, actrengfacControls::OkButton);
-        QVERIFY(testing::waitForWindowClosed(lineForm));
+        confirmLine(InsertLine, QStringLiteral("A1"), QStringLiteral("4"), QStringLiteral("40"));
         QTRY_COMPARE(lineRows(), 1);
         QTRY_COMPARE(testing::control(receiving, LineCostTotal).decimal().toString(), QStringLiteral("40.00"));
         enter(Monto, QStringLiteral("40"));
@@ -308,6 +397,158 @@ private slots:
         QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 2);
         QCOMPARE(test::product(QStringLiteral("A1"))->cto, QStringLiteral("10.00"));
         QCOMPARE(invoice(QStringLiteral("F-300"))->PROCESADA.text(), QStringLiteral("S"));
+    }
+
+    // A line changed through "&Modificar" and another deleted through "&Eliminar" (without a
+    // question): the list, the total and the file follow; cancelled, the lines stay for the number.
+    void linesChangedAndDeletedFromTheForm() {
+        TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        QTRY_COMPARE(lineRows(), 2);
+        highlightLine(2);
+        testing::click(receiving, ChangeLine);
+        QVERIFY(testing::waitForWindow(lineForm));
+        QCOMPARE(testing::control(lineForm, actrengfacControls::ActionText).text(), QStringLiteral("Modificar Renglón"));
+        QCOMPARE(testing::control(lineForm, actrengfacControls::Cantidad).text().trimmed(), QStringLiteral("2"));
+        enterIn(lineForm, actrengfacControls::Cantidad, QStringLiteral("3"));
+        enterIn(lineForm, actrengfacControls::TotalCost, QStringLiteral("30"));
+        testing::click(lineForm, actrengfacControls::OkButton);
+        QVERIFY(testing::waitForWindowClosed(lineForm));
+        QTRY_COMPARE(shownTotal(), QStringLiteral("90.00"));
+        QCOMPARE(storedLines(QStringLiteral("F-100")), (std::vector<StoredLine>{{5, "60.00"}, {3, "30.00"}}));
+        highlightLine(1);
+        testing::click(receiving, DeleteLine);
+        QTRY_COMPARE(lineRows(), 1);
+        QTRY_COMPARE(shownTotal(), QStringLiteral("30.00"));
+        QVERIFY(!testing::waitForMessage(QString(), 0));
+        QCOMPARE(storedLines(QStringLiteral("F-100")), (std::vector<StoredLine>{{3, "30.00"}}));
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+        QVERIFY(!invoice(QStringLiteral("F-100")));
+        task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        QTRY_COMPARE(lineRows(), 1);
+        QCOMPARE(shownTotal(), QStringLiteral("30.00"));
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // An unknown supplier code opens the supplier list: the supplier chosen there (or added there
+    // and chosen) is the invoice's, with its name, the rest of the header as typed; the list closed
+    // without a choice leaves the code as typed.
+    void anUnknownSupplierIsChosenFromTheList_data() {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("chosen") << int(SupplierChoice::Chosen) << "P2" << "ALIMENTOS DEL SUR";
+        QTest::newRow("added in the list") << int(SupplierChoice::Added) << "P3" << "CASA NUEVA";
+        QTest::newRow("list closed") << int(SupplierChoice::Closed) << "P9" << "";
+    }
+    void anUnknownSupplierIsChosenFromTheList() {
+        QFETCH(int, way);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        createSuppliers({{.codigo = "P1", .nombre = "DISTRIBUIDORA EL LLANO"}, {.codigo = "P2", .nombre = "ALIMENTOS DEL SUR"}});
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        auto* edit = qobject_cast<QLineEdit*>(testing::control(receiving, Proveedor).widget());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("P9"));
+        testing::keyClickFocused(Qt::Key_Tab);
+        const QString suppliersList = QStringLiteral("Proveedores");
+        ui::Window* list = testing::waitForWindow(suppliersList);
+        QVERIFY(list);
+        QVERIFY(!list->control(proveedores::SelectButton).hidden());
+        QVERIFY(testing::waitUntil([list] { return list->list(proveedores::List).rowCount() == 2; }));
+        if (SupplierChoice(way) == SupplierChoice::Added)
+            addSupplierInTheList(QStringLiteral("P3"), QStringLiteral("CASA NUEVA"));
+        testing::click(suppliersList, SupplierChoice(way) == SupplierChoice::Closed ? proveedores::CloseButton
+                                                                                    : proveedores::SelectButton);
+        QVERIFY(testing::waitForWindowClosed(suppliersList));
+        QTRY_COMPARE(shownText(Proveedor), code);
+        QCOMPARE(shownText(Nombre), name);
+        QCOMPARE(shownText(Factura), QStringLiteral("F-100"));
+        QCOMPARE(shownText(Fecha), Picture::parse(u"d5").formatDate(today()));
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // Ctrl+' on a header entry recalls that field of the invoice posted last in the run, as if typed.
+    void theHeaderIsRecalledFromTheLastPosting() {
+        TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        enter(Proveedor, QStringLiteral("P1"));
+        enter(Fecha, QStringLiteral("01/03/26"));
+        enter(Vence, QStringLiteral("30"));
+        enter(Monto, QStringLiteral("99.50"));
+        QTRY_COMPARE(lineRows(), 2);
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        task = openForm();
+        for (int control : {Proveedor, Fecha, Vence, Monto}) {
+            recall(control);
+            QVERIFY(testing::waitForEventsHandled(receivingWindow()));
+        }
+        QCOMPARE(shownText(Proveedor), QStringLiteral("P1"));
+        QCOMPARE(shownText(Nombre), QStringLiteral("DISTRIBUIDORA EL LLANO"));
+        QCOMPARE(shownText(Fecha), QStringLiteral("1/03/26"));
+        QCOMPARE(shownText(Vence), QStringLiteral("31/03/26"));
+        QCOMPARE(testing::control(receiving, Monto).decimal().toString(), QStringLiteral("99.50"));
+        recall(Factura); // the posted number: refused as processed
+        QCOMPARE(answerMessage(QString(), ui::ButtonOk), shown(QString::fromUtf8(processedInvoiceText)));
+        QTRY_COMPARE(shownText(Factura), QString());
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // A product gone, or a stock that would pass 32767: the message names the product, nothing is
+    // posted, the form stays with its lines.
+    void aRefusedPostingNamesTheProduct_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock past 32767") << "A1" << 32761 << "La Existencia de A1 AZUCAR pasaría de 32767|La Factura no fue Procesada";
+        QTest::newRow("product gone") << "B2" << 0 << "El Producto A1 ya no Existe|La Factura no fue Procesada";
+    }
+    void aRefusedPostingNamesTheProduct() {
+        QFETCH(QString, code);
+        QFETCH(int, stock);
+        QFETCH(QString, message);
+        const QByteArray codeText = code.toLatin1();
+        test::createProducts({{.codigo = codeText.constData(), .descripcion = "AZUCAR", .existencia = stock}});
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-100"));
+        enter(Proveedor, QStringLiteral("P1"));
+        enter(Monto, QStringLiteral("100"));
+        QTRY_COMPARE(lineRows(), 2);
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Error...."), ui::ButtonOk), shown(message));
+        QVERIFY(testing::waitForEventsHandled(receivingWindow()));
+        QCOMPARE(lineRows(), 2);
+        QVERIFY(!invoice(QStringLiteral("F-100")));
+        QCOMPARE(recordsOf(data::transaFile), 0);
+        QCOMPARE(recordsOf(data::comprasFile), 0);
+        QCOMPARE(test::product(code)->existencia, stock);
+        testing::click(receiving, Cancelar);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // A sale made on another station after the line was entered: the posting adds to the stock
+    // on file, not to the stock the line form read.
+    void thePostingAddsToTheStockOnFile() {
+        const TaskId task = openForm();
+        enter(Factura, QStringLiteral("F-300"));
+        enter(Proveedor, QStringLiteral("P1"));
+        QTRY_COMPARE(lineRows(), 0);
+        confirmLine(InsertLine, QStringLiteral("A1"), QStringLiteral("4"), QStringLiteral("40"));
+        QTRY_COMPARE(shownTotal(), QStringLiteral("40.00"));
+        setStockOnFile(QStringLiteral("A1"), 10);
+        enter(Monto, QStringLiteral("40"));
+        processAs(QStringLiteral("ANA"));
+        QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
+        QVERIFY(waitForTaskEnd(task));
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 14);
     }
 
     // "Imprimir Recepción" answered Yes prints the posted invoice with its receiver.

@@ -1000,6 +1000,33 @@ private slots:
         QCOMPARE(box->text(), QString::number(value));
     }
 
+    // A value shown in an entry just tabbed into (a form redisplaying its record after the field
+    // left) is selected whole, as the entry's own value was, so that what is typed replaces it.
+    void aValueShownAfterTabbingInIsReplacedByTyping_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the same value") << "0.00" << "0,00";
+        QTest::newRow("another value") << "29.58" << "29,58";
+    }
+    void aValueShownAfterTabbingInIsReplacedByTyping() {
+        QFETCH(QString, shown);
+        QFETCH(QString, text);
+        Script script;
+        Window& window = openRecorded("Form", formLayout(), script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        auto* amount = qobject_cast<QLineEdit*>(t::control("Form", 4).widget());
+        QVERIFY(amount);
+        t::keyClick("Form", 2, Qt::Key_Tab);
+        QTRY_VERIFY(amount->hasFocus());
+        window.control(4).setDecimal(Decimal::fromString(shown));
+        QCOMPARE(amount->text(), text);
+        QCOMPARE(amount->selectedText(), text);
+        t::keyClicks("Form", 4, "750");
+        t::keyClick("Form", 4, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Accepted, 4));
+        QCOMPARE(window.control(4).decimal(), Decimal::fromString(u"750.00"));
+    }
+
     void enterOnASpinBoxTakesTheTypedNumber() {
         Script script;
         WindowLayout layout = formLayout();
