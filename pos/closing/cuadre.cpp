@@ -5,6 +5,7 @@
 #include "data/cuadreve.h"
 #include "framework/procedure.h"
 #include "pos/closing/cash_count.h"
+#include "pos/sales_report/daily_sales_report.h"
 #include "store/store.h"
 #include "ui/keys.h"
 #include "ui/message.h"
@@ -155,6 +156,7 @@ Task<> reportFailure(const char* what) {
 Task<> lookUpDay(Closing& closing) {
     ui::Control& date = closing.window.control(DateEntry);
     DayCount day;
+    reportDate() = date.day();
     const ErrorCode read = readDay(date.day(), day);
     if (read == ErrorCode::None) {
         show(closing, day);
@@ -270,7 +272,8 @@ Proc Cuadre() {
     ui::Window& window = procedure.window();
     window.setFormKeys(OkButton);
     window.control(DateEntry).alertKey(ui::EscapeKey);
-    window.control(DateEntry).setDay(today());
+    reportDate() = today();
+    window.control(DateEntry).setDay(reportDate());
     Closing closing{.window = window};
     showWorkingDate(closing);
     window.control(DateEntry).focus();

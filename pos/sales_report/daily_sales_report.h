@@ -13,7 +13,7 @@
 namespace orv::pos {
 
 // The report date, one day number for the whole program: the day the report prints and the day
-// the sales review shows. 0 until a window sets it.
+// the sales review shows and the day the closing counts. 0 until a window sets it.
 int& reportDate();
 
 // Prints the sales of reportDate(), as it is when the report starts.

@@ -7,6 +7,7 @@
 #include "framework/tests/framework_fixture.h"
 #include "pos/closing/cash_count.h"
 #include "pos/closing/cuadre.h"
+#include "pos/sales_report/daily_sales_report.h"
 #include "profile/folders.h"
 #include "store/store.h"
 #include "store/testing/fault_injection.h"
@@ -269,12 +270,14 @@ private slots:
         QVERIFY(closing.text(Notice).contains(QStringLiteral("Versión Avanzada")));
         QVERIFY(closing.control(Notice).readOnly());
         QCOMPARE(closing.control(DateEntry).day(), today());
+        QCOMPARE(reportDate(), today());
         QCOMPARE(closing.text(SalesEntry), QStringLiteral("1.500,00"));
         QVERIFY(closing.control(SalesEntry).readOnly());
         QVERIFY(closing.control(DifferenceEntry).readOnly());
     }
 
-    // The date entry is marked changed: leaving it untouched still looks its day up.
+    // The date entry is marked changed: leaving it untouched still looks its day up. The day
+    // chosen is the program-wide report date.
     void leavingTheUntouchedDateLooksItsDayUp() {
         Environment environment;
         const int working = dayOf(2026, 3, 14);
@@ -288,6 +291,7 @@ private slots:
         QTRY_VERIFY(closing.focused(DateEntry));
         closing.type(DateEntry, Picture::parse(u"d5").formatDate(working));
         QTRY_COMPARE(closing.text(SalesEntry), QStringLiteral("1.500,00"));
+        QCOMPARE(reportDate(), working);
     }
 
     // Tabbing from the date to the cash looks the day up and shows its figures again: what the
