@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 namespace orv::pos::test {
@@ -198,6 +199,16 @@ QString cell(const QString& procedure, int list, int row, int column) {
 
 int rows(const QString& procedure, int list) {
     return testing::control(procedure, list).window().list(list).rowCount();
+}
+
+QStringList pdfRows(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished();
+    QStringList rows;
+    for (const QString& row : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
+        rows.append(row.simplified());
+    return rows;
 }
 
 } // namespace orv::pos::test

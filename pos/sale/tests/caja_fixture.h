@@ -18,6 +18,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -93,6 +94,9 @@ void addTodaysSales(int sales);
 
 QString cell(const QString& procedure, int list, int row, int column);
 int rows(const QString& procedure, int list);
+
+// The rows of a PDF as pdftotext lays them out, each with its blanks run together.
+QStringList pdfRows(const QString& pdf);
 
 } // namespace orv::pos::test
 

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,17 +29,6 @@ enum class Receipt {
     LeftUnprinted, // the preview shown, left with "exit"
     NotShown,
 };
-
-// The rows of the PDF as pdftotext lays them out, each with its blanks run together.
-QStringList pdfRows(const QString& pdf) {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    text.waitForFinished();
-    QStringList rows;
-    for (const QString& row : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
-        rows.append(row.simplified());
-    return rows;
-}
 
 } // namespace
 
