@@ -40,9 +40,12 @@ const QString designedRegisterFormat =
 std::int32_t requested = RequestInsert;
 std::int32_t answered = ResponseCompleted;
 
-Proc sellAsRequested() {
+Proc (*requestedProcedure)() = &pos::Caja;
+
+// The requested procedure called with the requested request, its response kept.
+Proc callAsRequested() {
     SharedRequest = requested;
-    co_await pos::Caja();
+    co_await requestedProcedure();
     answered = SharedResponse;
 }
 
@@ -110,27 +113,34 @@ class CajaWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A change or a delete asked of the sale is refused with its message before any window;
-    // nothing is written and the caller hears it was cancelled.
-    void onlyInsertIsServed_data() {
+    // A change or a delete asked of the sale, and any request asked of the sale's view, is refused
+    // with its message before any window; nothing is written and the caller hears it was cancelled.
+    void refusedRequests_data() {
+        QTest::addColumn<QString>("procedure");
         QTest::addColumn<int>("request");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("change") << int(RequestChange) << "called to change a record";
-        QTest::newRow("delete") << int(RequestDelete) << "called to delete a record";
+        const QString view = QStringLiteral("VisualizaVenta");
+        QTest::newRow("sale, change") << sale << int(RequestChange) << "called to change a record";
+        QTest::newRow("sale, delete") << sale << int(RequestDelete) << "called to delete a record";
+        QTest::newRow("view, insert") << view << int(RequestInsert) << "called to insert a record";
+        QTest::newRow("view, change") << view << int(RequestChange) << "called to change a record";
+        QTest::newRow("view, delete") << view << int(RequestDelete) << "called to delete a record";
     }
-    void onlyInsertIsServed() {
+    void refusedRequests() {
+        QFETCH(QString, procedure);
         QFETCH(int, request);
         QFETCH(QString, refusal);
         FormEnvironment world;
         const Shop shop;
         createShop(shop);
         requested = request;
+        requestedProcedure = procedure == sale ? &pos::Caja : &pos::VisualizaVenta;
         answered = ResponseCompleted;
-        const TaskId task = startProcedure(sale, &sellAsRequested);
+        const TaskId task = startProcedure(procedure, &callAsRequested);
         QVERIFY(answerMessage(QStringLiteral("Invalid Request"), ui::ButtonOk).contains(refusal));
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(answered, ResponseCancelled);
-        QVERIFY(!ui::findWindow(sale));
+        QVERIFY(!ui::findWindow(procedure));
         checkNothingPosted(shop);
     }
 
@@ -207,16 +217,17 @@ private slots:
         createShop({});
         const bool selling = procedure == sale;
         requested = RequestInsert;
+        requestedProcedure = &pos::Caja;
         const TaskId first =
-            selling ? startProcedure(sale, &sellAsRequested) : startProcedure(register_, &pos::CajaTotal);
+            selling ? startProcedure(sale, &callAsRequested) : startProcedure(register_, &pos::CajaTotal);
         QVERIFY(testing::waitForWindow(procedure));
         if (selling)
             QVERIFY(addLineThrough("A100", "2"));
         // The other one of the two comes in front.
         const TaskId other =
-            selling ? startProcedure(register_, &pos::CajaTotal) : startProcedure(sale, &sellAsRequested);
+            selling ? startProcedure(register_, &pos::CajaTotal) : startProcedure(sale, &callAsRequested);
         QVERIFY(testing::waitForWindow(selling ? register_ : sale));
-        checkBroughtToFront(procedure, selling ? &sellAsRequested : &pos::CajaTotal, minimized);
+        checkBroughtToFront(procedure, selling ? &callAsRequested : &pos::CajaTotal, minimized);
         if (selling)
             QCOMPARE(cell(sale, caja::Lines, 1, 1), QStringLiteral("ARROZ"));
         for (const QString& open : {sale, register_})
