@@ -150,7 +150,7 @@ private slots:
         createShop({});
         Sale selling;
         QVERIFY(selling.opened());
-        QTRY_COMPARE(ui::findWindow(sale)->focusedControl(), caja::Lines);
+        QTRY_VERIFY(testing::control(sale, caja::Lines).hasFocus());
         testing::keyClickFocused(Qt::Key_Insert);
         QVERIFY(testing::waitForWindow(lineForm));
         testing::click(lineForm, pos::renglonesvta::CancelButton);
