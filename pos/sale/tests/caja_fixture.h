@@ -1,61 +1,33 @@
 #pragma once
-// What the cash sale's window tests share: a shop on real record files (two products, the company
-// record, the defaults, the day's cash record, past sales), the sale window driven by control
-// number (lines typed, payment handed over), and the books read back through the store.
+// The open sale window driven as a cashier drives it: lines typed in through the line form, the
+// payment handed over, the window's texts and list cells read back.
 
-#include "data/compania.h"
-#include "data/cuadreve.h"
-#include "data/default.h"
-#include "data/detven.h"
-#include "data/inventar.h"
-#include "data/transa.h"
-#include "data/venta.h"
 #include "form_fixture.h"
-#include "store/layout.h"
-#include "store/store.h"
-#include "tasks/task.h"
+#include "tasks/task_runner.h"
 #include "ui/window.h"
 
-#include <QMetaType>
 #include <QString>
-#include <QStringList>
-
-#include <cstdint>
 
 namespace orv::pos::test {
 
 inline const QString sale = QStringLiteral("Caja");
 inline const QString lineForm = QStringLiteral("RenglonesVta");
 inline const QString paymentWindow = QStringLiteral("FormaDePago");
-extern const int workingDate; // 15/03/24
 
-void check(store::ErrorCode code);
-void createEmpty(const store::FileDecl& file);
-
-struct Shop {
-    std::int32_t counter = 5;
-    int pastSales = 0; // sales already on file, numbered 1, 2, …
-    QString ticket = QStringLiteral("Nunca");
-    bool dayOpened = true;
-};
-
-// Products A100 (ARROZ, stock 10, 2.00) and B200 (CAFE, stock 4, 33.33), the company "BODEGA" on
-// the working date with the shop's counter, its receipt setting, the day's cash record at 1.00
-// when the day is opened, the shop's past sales on the day before, no lines and no movements.
-void createShop(const Shop& shop);
-
-// The cash sale as the register starts it (RequestInsert).
+// Caja called with RequestInsert.
 Proc sell();
 
 QString text(const QString& procedure, int control);
-// The value typed into the entry and confirmed with Enter.
+// `value` typed into the entry and confirmed with Enter.
 void enter(const QString& procedure, int control, const QString& value);
 // A line typed into the open sale window and confirmed.
 bool addLineThrough(const QString& code, const QString& quantity);
 // "&Procesar" in the open sale window and the payment handed over.
 bool payThrough(const QString& amount);
+QString cell(const QString& procedure, int list, int row, int column);
+int rows(const QString& procedure, int list);
 
-// A sale window open for the test's life; cancelled at its end if still open.
+// A sale window open on a task of its own for the object's life; cancelled at the end if still open.
 class Sale {
 public:
     Sale();
@@ -73,31 +45,4 @@ private:
     ui::Window* window_ = nullptr;
 };
 
-QString amount(const Decimal& value);
-std::int64_t count(const store::FileDecl& file);
-void readStoredFirst(const store::FileDecl& file);
-
-struct ProductState {
-    int stock;
-    QString bspvp;
-    QString bscto;
-    int ultventa;
-    friend bool operator==(const ProductState&, const ProductState&) = default;
-};
-ProductState productState(const QString& code);
-
-// Nothing of a sale posted: stock, movements, counter, cash record and sales as created.
-void checkNothingPosted(const Shop& shop);
-
-// Sales of the working date already on file, numbered from 1, each of net 1.00.
-void addTodaysSales(int sales);
-
-QString cell(const QString& procedure, int list, int row, int column);
-int rows(const QString& procedure, int list);
-
-// The rows of a PDF as pdftotext lays them out, each with its blanks run together.
-QStringList pdfRows(const QString& pdf);
-
 } // namespace orv::pos::test
-
-Q_DECLARE_METATYPE(orv::pos::test::Shop)

@@ -2,6 +2,7 @@
 // the printed receipt read back from its PDF; the sale posted whatever happens to the receipt.
 
 #include "caja_fixture.h"
+#include "shop_fixture.h"
 #include "framework/reports/report_preview.h"
 #include "pos/sale/caja.h"
 #include "report/printing.h"

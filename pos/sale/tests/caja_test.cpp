@@ -1,7 +1,6 @@
 // The cash sale through its window, on real record files: the header it starts from, the lines and
 // totals, and the posting field by field, all of it or none of it.
 
-#include "caja_fixture.h"
 #include "data/compania.h"
 #include "data/cuadreve.h"
 #include "data/default.h"
@@ -13,6 +12,10 @@
 #include "pos/sale/caja.h"
 #include "pos/sale/cajatotal.h"
 #include "pos/sale/payment.h"
+#include "pos/sale/sale_lines.h"
+#include "caja_fixture.h"
+#include "product_fixture.h"
+#include "shop_fixture.h"
 #include "storage/testing/storage_testing.h"
 #include "store/store.h"
 #include "store/testing/fault_injection.h"
@@ -20,7 +23,9 @@
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 #include "ui/window.h"
+#include "values/daynumber.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -35,7 +40,9 @@ using data::DVT;
 using data::INV;
 using data::TRA;
 using data::VTA;
+using inventory::test::createProducts;
 namespace testing = orv::ui::testing;
+namespace line = orv::pos::renglonesvta;
 namespace pay = orv::pos::formadepago;
 
 class CajaTest : public QObject {

@@ -3,6 +3,7 @@
 // already took, the register's column layouts and its list after a sale.
 
 #include "caja_fixture.h"
+#include "shop_fixture.h"
 #include "framework/requests.h"
 #include "pos/sale/caja.h"
 #include "pos/sale/cajatotal.h"

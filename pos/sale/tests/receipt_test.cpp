@@ -1,7 +1,7 @@
 // The sale receipt of the sale in the buffers, printed through the standard preview to a PDF file
 // and read back with pdftotext.
 
-#include "caja_fixture.h"
+#include "shop_fixture.h"
 #include "framework_fixture.h"
 
 #include "data/compania.h"
