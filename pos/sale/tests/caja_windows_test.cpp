@@ -3,12 +3,12 @@
 // already took, the register's column layouts and its list after a sale.
 
 #include "caja_fixture.h"
-#include "shop_fixture.h"
 #include "framework/requests.h"
 #include "pos/sale/caja.h"
 #include "pos/sale/cajatotal.h"
 #include "pos/sale/sale_lines.h"
 #include "profile/folders.h"
+#include "shop_fixture.h"
 #include "storage/testing/storage_testing.h"
 #include "ui/list_control.h"
 #include "ui/message.h"
@@ -261,15 +261,17 @@ private slots:
     // With more of the day's sales than the list shows, a new sale numbered between them is
     // highlighted once it is processed; a cancelled one leaves the highlight where it was.
     void registerShowsTheNewSale_data() {
+        QTest::addColumn<bool>("insertKey"); // the sale started with Insert on the list, not the button
         QTest::addColumn<bool>("processed");
         QTest::addColumn<QString>("highlighted");
         QTest::addColumn<QString>("counted");
-        QTest::newRow("processed") << true << "52"
-                                   << "52";
-        QTest::newRow("cancelled") << false << "3"
-                                   << "51";
+        QTest::newRow("processed") << false << true << QStringLiteral("52") << QStringLiteral("52");
+        QTest::newRow("started with Insert, processed")
+            << true << true << QStringLiteral("52") << QStringLiteral("52");
+        QTest::newRow("cancelled") << false << false << QStringLiteral("3") << QStringLiteral("51");
     }
     void registerShowsTheNewSale() {
+        QFETCH(bool, insertKey);
         QFETCH(bool, processed);
         QFETCH(QString, highlighted);
         QFETCH(QString, counted);
@@ -285,7 +287,10 @@ private slots:
         testing::keyClick(register_, cajatotal::List, Qt::Key_Down);
         testing::keyClick(register_, cajatotal::List, Qt::Key_Down);
         QTRY_COMPARE(highlightedSale(), QStringLiteral("3"));
-        testing::click(register_, cajatotal::InsertButton);
+        if (insertKey)
+            testing::keyClick(register_, cajatotal::List, Qt::Key_Insert);
+        else
+            testing::click(register_, cajatotal::InsertButton);
         QVERIFY(testing::waitForWindow(sale));
         QCOMPARE(text(sale, caja::Operacion), QStringLiteral("52"));
         QVERIFY(addLineThrough("A100", "1"));
