@@ -2,15 +2,16 @@
 // the printed receipt read back from its PDF; the sale posted whatever happens to the receipt.
 
 #include "caja_fixture.h"
-#include "shop_fixture.h"
 #include "framework/reports/report_preview.h"
 #include "pos/sale/caja.h"
 #include "report/printing.h"
+#include "shop_fixture.h"
 #include "ui/message.h"
 #include "ui/testing/ui_testing.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,7 +19,6 @@
 
 using namespace orv;
 using namespace orv::pos::test;
-using form::test::answerMessage;
 using form::test::FormEnvironment;
 using form::test::shown;
 namespace testing = orv::ui::testing;
@@ -69,8 +69,7 @@ private slots:
         QTRY_COMPARE(text(sale, pos::caja::Neto), QStringLiteral("99,99"));
         QVERIFY(selling.pay("100"));
         if (answer != 0)
-            QCOMPARE(answerMessage(QStringLiteral("Pregunta:"), answer),
-                     shown(QString::fromUtf8(pos::ReceiptQuestion)));
+            answerQuestion(answer);
         if (receipt != Receipt::NotShown) {
             ui::Window* preview = testing::waitForWindow(reports::reportPreviewName, 20000);
             QVERIFY(preview);
@@ -90,6 +89,17 @@ private slots:
     }
 
 private:
+    // The question as the defaults' "Opcional" asks it: an exclamation, Yes and No, Yes the default.
+    static void answerQuestion(int answer) {
+        QMessageBox* question = testing::waitForMessage(QStringLiteral("Pregunta:"));
+        QVERIFY(question);
+        QCOMPARE(testing::messageBoxText(question), shown(QString::fromUtf8(pos::ReceiptQuestion)));
+        QCOMPARE(question->icon(), QMessageBox::Warning);
+        QCOMPARE(testing::messageBoxButtons(question), ui::ButtonYes + ui::ButtonNo);
+        QCOMPARE(testing::messageBoxFocusedButton(question), int(ui::ButtonYes));
+        testing::answerMessage(question, answer);
+    }
+
     // The sale's number and date, one row for the unit, two for the three units and the returned
     // one, and the sale's totals.
     static void checkReceipt(const QStringList& rows) {
