@@ -42,9 +42,10 @@ ui::ControlLayout prompt(int number, int x, int y, const char* text, const ui::F
     return {.number = number, .kind = ui::ControlKind::Prompt, .at = {x, y, 50, 10}, .text = text, .font = font};
 }
 
+// Shown only: never reached with Tab, so the window opens on its line list.
 ui::ControlLayout entry(int number, int x, int y, int width, const char* picture) {
     return {.number = number, .kind = ui::ControlKind::Entry, .at = {x, y, width, 12}, .picture = picture,
-            .readOnly = true};
+            .readOnly = true, .skip = true};
 }
 
 ui::ControlLayout button(int number, int x, const char* text) {
@@ -217,7 +218,7 @@ private:
         }
         co_await reportRefusal(result);
         form.display();
-        form.focusFirstField();
+        form.window().control(Lines).focus();
     }
 };
 

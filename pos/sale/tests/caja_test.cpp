@@ -15,6 +15,7 @@
 #include "pos/sale/sale_lines.h"
 #include "caja_fixture.h"
 #include "product_fixture.h"
+#include "shop_fixture.h"
 #include "storage/testing/storage_testing.h"
 #include "store/store.h"
 #include "store/testing/fault_injection.h"
@@ -43,125 +44,6 @@ using inventory::test::createProducts;
 namespace testing = orv::ui::testing;
 namespace line = orv::pos::renglonesvta;
 namespace pay = orv::pos::formadepago;
-
-namespace {
-
-const int workingDate = dayNumber(QDate(2024, 3, 15));
-
-void check(store::ErrorCode code) {
-    QCOMPARE(code, store::ErrorCode::None);
-}
-
-void createEmpty(const store::FileDecl& file) {
-    check(store::create(file));
-}
-
-struct Shop {
-    std::int32_t counter = 5;
-    int pastSales = 0; // sales already on file, numbered 1, 2, …
-    QString ticket = QStringLiteral("Nunca");
-    bool dayOpened = true;
-};
-
-void createShop(const Shop& shop) {
-    createProducts({{.codigo = "A100", .descripcion = "ARROZ", .existencia = 10, .pvp = "2.00", .cto = "1.50",
-                     .bspvp = "20.00", .bscto = "15.00"},
-                    {.codigo = "B200", .descripcion = "CAFE", .existencia = 4, .pvp = "33.33", .cto = "20.00",
-                     .bspvp = "133.32", .bscto = "80.00"}});
-    storage::testing::addRecord(data::companiaFile, [&] {
-        COM.FECHA = workingDate;
-        COM.OPERACION = shop.counter;
-        COM.FIA = 3;
-        COM.RAZON = QStringLiteral("BODEGA");
-    });
-    storage::testing::addRecord(data::defaultFile, [&] { DEF.IMPRITICKET = shop.ticket; });
-    if (shop.dayOpened)
-        storage::testing::addRecord(data::cuadreveFile, [] {
-            CVV.FECHA = workingDate;
-            CVV.VENTA = Decimal::fromString(u"1.00");
-        });
-    else
-        createEmpty(data::cuadreveFile);
-    createEmpty(data::detvenFile);
-    createEmpty(data::transaFile);
-    createEmpty(data::ventaFile);
-    check(store::open(data::ventaFile));
-    for (int number = 1; number <= shop.pastSales; ++number) {
-        store::clear(data::ventaFile);
-        VTA.FECHA = workingDate - 1;
-        VTA.OPERACION = number;
-        VTA.CONSECUTIVO = number;
-        check(store::add(data::ventaFile));
-    }
-    store::close(data::ventaFile);
-}
-
-QString amount(const Decimal& value) {
-    return value.rounded(2).toString();
-}
-
-std::int64_t count(const store::FileDecl& file) {
-    store::open(file);
-    const std::int64_t records = store::records(file);
-    store::close(file);
-    return records;
-}
-
-void readStoredFirst(const store::FileDecl& file) {
-    check(store::open(file));
-    store::setToStart(file);
-    check(store::next(file));
-    store::close(file);
-}
-
-struct ProductState {
-    int stock;
-    QString bspvp;
-    QString bscto;
-    int ultventa;
-    friend bool operator==(const ProductState&, const ProductState&) = default;
-};
-
-ProductState productState(const QString& code) {
-    store::open(data::inventarFile);
-    store::clear(data::inventarFile);
-    INV.CODIGO = code;
-    const store::ErrorCode read = store::get(data::InventarRecord::CODKEY);
-    store::close(data::inventarFile);
-    if (read != store::ErrorCode::None)
-        return {};
-    return {INV.EXISTENCIA, amount(INV.BSPVP.value()), amount(INV.BSCTO.value()), INV.ULTVENTA};
-}
-
-// Nothing of a sale posted: stock, movements, counter, cash record and sales as created.
-void checkNothingPosted(const Shop& shop) {
-    QCOMPARE(productState("A100"), (ProductState{10, "20.00", "15.00", 0}));
-    QCOMPARE(count(data::transaFile), 0);
-    readStoredFirst(data::companiaFile);
-    QCOMPARE(COM.OPERACION, shop.counter);
-    readStoredFirst(data::cuadreveFile);
-    QCOMPARE(int(CVV.OPERACIONES), 0);
-    QCOMPARE(amount(CVV.VENTA.value()), QStringLiteral("1.00"));
-    QCOMPARE(count(data::ventaFile), shop.pastSales);
-}
-
-// Sales of the working date already on file, numbered from 1, each of net 1.00.
-void addTodaysSales(int sales) {
-    check(store::open(data::ventaFile));
-    for (int number = 1; number <= sales; ++number) {
-        store::clear(data::ventaFile);
-        VTA.FECHA = workingDate;
-        VTA.OPERACION = number;
-        VTA.CONSECUTIVO = number;
-        VTA.NETO = Decimal::fromString(u"1.00");
-        check(store::add(data::ventaFile));
-    }
-    store::close(data::ventaFile);
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Shop)
 
 class CajaTest : public QObject {
     Q_OBJECT
@@ -342,16 +224,27 @@ private slots:
         QCOMPARE(text(sale, caja::Neto), QStringLiteral("4,00"));
     }
 
-    // The posting's last step refused: nothing of it is kept, the window stays, and the next
-    // "&Procesar" posts the sale once.
+    // A step of the posting refused: nothing of it is kept, the window stays, and the next
+    // "&Procesar" posts the sale once. A sale of one line writes its product, its movement, the
+    // company record, the day's cash record and last the sale.
+    void failedPostingPostsNothing_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("passing"); // writes let through first
+        const int write = int(store::testing::Fault::Write);
+        QTest::newRow("the product's rewrite") << write << 0;
+        QTest::newRow("the sale's add, the last write") << write << 4;
+        QTest::newRow("the commit") << int(store::testing::Fault::Commit) << 0;
+    }
     void failedPostingPostsNothing() {
+        QFETCH(int, fault);
+        QFETCH(int, passing);
         FormEnvironment world;
         const Shop shop;
         createShop(shop);
         Sale selling;
         QVERIFY(selling.addLine("A100", "3"));
-        store::testing::failNext(store::testing::Fault::Commit, 1,
-                                 {store::ErrorCode::FileSystemError, 28, "No space left on device"});
+        store::testing::failAfter(store::testing::Fault(fault), passing, 1,
+                                  {store::ErrorCode::FileSystemError, 28, "No space left on device"});
         QVERIFY(selling.pay("10"));
         QVERIFY(!answerMessage(QStringLiteral("Record Insert Error"), ui::ButtonOk).isEmpty());
         QVERIFY(ui::findWindow(sale));

@@ -1,6 +1,7 @@
 // The sale receipt of the sale in the buffers, printed through the standard preview to a PDF file
 // and read back with pdftotext.
 
+#include "shop_fixture.h"
 #include "framework_fixture.h"
 
 #include "data/compania.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +25,7 @@
 using namespace orv;
 using data::DVT;
 using data::VTA;
+using pos::test::pdfRows;
 namespace uitest = orv::ui::testing;
 
 namespace {
@@ -64,16 +65,6 @@ Proc printSale() {
     VTA.DESCUENTO = Decimal::fromString(u"1.00");
     VTA.NETO = Decimal::fromString(u"17.50");
     co_await pos::ComprobanteVenta();
-}
-
-QStringList pdfRows(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished();
-    QStringList rows;
-    for (const QString& row : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
-        rows.append(row.simplified());
-    return rows;
 }
 
 } // namespace

@@ -13,6 +13,7 @@ using backend::Record;
 using backend::Seek;
 
 struct ArmedFault {
+    int passing = 0; // operations of the kind let through before the first failure
     int remaining = 0;
     StoreError error;
 };
@@ -28,6 +29,10 @@ bool injected(Fault fault, StoreError& error) {
     ArmedFault& armedFault = armed(fault);
     if (armedFault.remaining <= 0)
         return false;
+    if (armedFault.passing > 0) {
+        --armedFault.passing;
+        return false;
+    }
     --armedFault.remaining;
     error = armedFault.error;
     return true;
@@ -129,7 +134,11 @@ void installFaultInjection() {
 }
 
 void failNext(Fault fault, int count, const StoreError& error) {
-    armed(fault) = {std::max(count, 0), error};
+    failAfter(fault, 0, count, error);
+}
+
+void failAfter(Fault fault, int passing, int count, const StoreError& error) {
+    armed(fault) = {std::max(passing, 0), std::max(count, 0), error};
 }
 
 void clearFaults() {

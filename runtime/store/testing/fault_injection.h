@@ -23,6 +23,8 @@ enum class Fault : std::uint8_t {
 };
 // Makes the next `count` operations of a kind fail with `error`, in whichever task runs them.
 void failNext(Fault fault, int count, const StoreError& error);
+// The same after `passing` operations of the kind have gone through unharmed.
+void failAfter(Fault fault, int passing, int count, const StoreError& error);
 // Disarms every fault not yet used.
 void clearFaults();
 

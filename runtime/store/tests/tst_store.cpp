@@ -651,6 +651,14 @@ private slots:
         QCOMPARE(write(), ErrorCode::None); // the third one goes through
     }
 
+    void aFaultArmedAfterSomeWritesLetsThemThrough() {
+        failAfter(Fault::Write, 1, 1, {ErrorCode::FileSystemError, ENOSPC, QStringLiteral("No space left on device")});
+        QCOMPARE(addSample({QStringLiteral("A")}), ErrorCode::None);
+        QCOMPARE(addSample({QStringLiteral("B")}), ErrorCode::FileSystemError);
+        QCOMPARE(addSample({QStringLiteral("B")}), ErrorCode::None);
+        QCOMPARE(records(sampleFile), 2);
+    }
+
     void refusedCommitRollsTheFrameBack() {
         QCOMPARE(create(lineFile), ErrorCode::None);
         QCOMPARE(open(lineFile), ErrorCode::None);
