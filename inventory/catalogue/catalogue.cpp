@@ -327,7 +327,7 @@ std::vector<const store::FileDecl*> filesToOpen(const CatalogueFile& file) {
 
 CatalogueImport::CatalogueImport(const CatalogueFile& file, ExistingCodes existing)
     : file_(file), existing_(existing), codeColumn_(file.kind ? codeColumn(file) : -1),
-      derivations_(file.kind ? derivationsFor(file) : std::vector<std::size_t>()) {}
+      derivations_(derivationsFor(file)) {}
 
 CatalogueImport::~CatalogueImport() {
     cancel();

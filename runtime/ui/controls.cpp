@@ -367,12 +367,14 @@ public:
         if (!focused_)
             return;
         const int size = int(edit.text().size());
+        const int anchor = std::min(anchor_, size);
+        const int cursor = std::min(cursor_, size);
         if (whole_)
             edit.selectAll();
         else if (selected_)
-            edit.setSelection(std::min(anchor_, size), std::min(cursor_, size) - std::min(anchor_, size));
+            edit.setSelection(anchor, cursor - anchor);
         else if (!atEnd_)
-            edit.setCursorPosition(std::min(cursor_, size));
+            edit.setCursorPosition(cursor);
     }
 
 private:
