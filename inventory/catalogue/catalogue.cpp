@@ -24,15 +24,6 @@ const CatalogueKind& products() {
     return catalogueKinds()[0];
 }
 
-// The kind's records as the user names them.
-QString pluralName(const CatalogueKind& kind) {
-    if (kind.file == &data::inventarFile)
-        return QStringLiteral("productos");
-    if (kind.file == &data::proveedoFile)
-        return QStringLiteral("proveedores");
-    return QStringLiteral("líneas");
-}
-
 // The columns that tell a kind from the others: products name CODIGO and DESCRIPCION, lines
 // LINEA, suppliers CODIGO and NOMBRE; every column must be a field of that file.
 QStringList signature(const CatalogueKind& kind) {
@@ -272,6 +263,14 @@ const std::vector<CatalogueKind>& catalogueKinds() {
         {&data::proveedoFile, &data::ProveedoRecord::CODKEY, "CODIGO", "proveedores.csv"},
     };
     return kinds;
+}
+
+QString pluralName(const CatalogueKind& kind) {
+    if (kind.file == &data::inventarFile)
+        return QStringLiteral("productos");
+    if (kind.file == &data::proveedoFile)
+        return QStringLiteral("proveedores");
+    return QStringLiteral("líneas");
 }
 
 CatalogueFile readCatalogue(const QByteArray& bytes) {

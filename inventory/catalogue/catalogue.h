@@ -36,6 +36,8 @@ struct CatalogueKind {
     const char* fileName; // "productos.csv"
 };
 const std::vector<CatalogueKind>& catalogueKinds();
+// The kind's records as the user names them: "productos", "líneas", "proveedores".
+QString pluralName(const CatalogueKind& kind);
 
 // One problem of the file: the line it starts on (1 is the header), the column's field name
 // (empty for a whole row or the header) and the reason, in the words the user reads.
