@@ -2,8 +2,6 @@
 
 #include "app/startup.h"
 #include "inventory/catalogue/catalogue.h"
-#include "settings/profile_keys.h"
-#include "storage/declared_files.h"
 #include "storage/upgrade_kit.h"
 #include "store/store.h"
 
@@ -123,7 +121,7 @@ int runCatalogueCommand(const QStringList& arguments) {
         err() << QStringLiteral("uso: quelta --import ARCHIVO | quelta --export CARPETA") << Qt::endl;
         return exitUsage;
     }
-    storage::nameDeclaredFiles(settings::dataDirectory());
+    prepareDataFolder();
     return arguments[1] == u"--import" ? importFile(arguments[2]) : exportFolder(arguments[2]);
 }
 

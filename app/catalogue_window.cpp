@@ -86,13 +86,7 @@ const ui::WindowLayout& importLayout() {
 }
 
 QString kindName(const CatalogueFile& file) {
-    if (!file.kind)
-        return QStringLiteral("un archivo que no es del catálogo");
-    if (file.kind->file == catalogueKinds()[0].file)
-        return QStringLiteral("productos");
-    if (file.kind->file == catalogueKinds()[1].file)
-        return QStringLiteral("líneas");
-    return QStringLiteral("proveedores");
+    return file.kind ? pluralName(*file.kind) : QStringLiteral("un archivo que no es del catálogo");
 }
 
 QString summary(const CatalogueFile& file) {

@@ -111,11 +111,15 @@ QString applicationHelpFile() {
     return helpFile();
 }
 
-Task<bool> startUp(ProcedureEntry maintenance) {
-    setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
+void prepareDataFolder() {
     storage::nameDeclaredFiles(settings::dataDirectory());
     makeProgramDataFolder();
     storage::registerFilesWithKit();
+}
+
+Task<bool> startUp(ProcedureEntry maintenance) {
+    setApplicationHelpFile(QStringLiteral("orvanel.hlp"));
+    prepareDataFolder();
     co_await maintenance::restorePendingBackup();
     const bool goOn = co_await recoverFromInterruptedOpen(maintenance);
     if (!goOn)

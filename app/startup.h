@@ -18,6 +18,11 @@ QString applicationHelpFile();
 // again: creates any that is missing, mends a damaged or outdated one.
 Task<> probeCentralFiles();
 
+// The steps of the start-up that need no window, also the catalogue command's: the declared files
+// named after the data folder, the program's own data folder made when it is missing, the files
+// registered with the upgrade kit.
+void prepareDataFolder();
+
 // Steps 1 to 7; the frame (Main) follows. A crash marker left by the last run hands over to
 // `maintenance` (the file maintenance utility) before any file is opened; a central file found
 // damaged before step 7 is offered to the repair tool as after a crash. False when a repair was

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orv;
@@ -53,6 +55,25 @@ QStringList products() {
 
 TaskId startImport(const QString& path) {
     return startProcedure(windowName, [path] { return ImportarCatalogo(path); });
+}
+
+// Runs the program itself with `arguments` as a shop's user on a machine where it never ran:
+// `home` holds its profile and data folders and is its working folder. Its exit code; what it
+// wrote to standard error in `errors`.
+int runQuelta(const QTemporaryDir& home, const QStringList& arguments, QString* errors) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.remove(QStringLiteral("ORVANEL_CONFIG_DIR")); // the test's own, naming its data folder
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QProcess quelta;
+    quelta.setProcessEnvironment(environment);
+    quelta.setWorkingDirectory(home.path());
+    quelta.start(QStringLiteral(QUELTA_PATH), arguments);
+    if (!quelta.waitForFinished(60000))
+        return -1;
+    *errors = QString::fromUtf8(quelta.readAllStandardError());
+    return quelta.exitStatus() == QProcess::NormalExit ? quelta.exitCode() : -1;
 }
 
 } // namespace
@@ -195,6 +216,32 @@ private slots:
         const QString products = QDir(folder).filePath(QStringLiteral("productos.csv"));
         QCOMPARE(runCatalogueCommand({QStringLiteral("quelta"), QStringLiteral("--import"), products}), 0);
         QCOMPARE(::products(), QStringList{"10=Arroz"});
+    }
+
+    // The command on a data folder where the program never ran makes the folder and the files it
+    // needs, as the program's start would.
+    void commandLineOnAFreshDataFolder_data() {
+        QTest::addColumn<QByteArray>("imported"); // empty: nothing imported before the export
+        QTest::addColumn<QByteArray>("exportedSuppliers");
+        QTest::newRow("import, then export")
+            << QByteArray("CODIGO;NOMBRE\nP1;Distribuidora\n") << QByteArray("\r\nP1;Distribuidora;");
+        QTest::newRow("export alone") << QByteArray() << QByteArray("CODIGO;NOMBRE;");
+    }
+    void commandLineOnAFreshDataFolder() {
+        QFETCH(QByteArray, imported);
+        QFETCH(QByteArray, exportedSuppliers);
+        QTemporaryDir home;
+        QString errors;
+        if (!imported.isEmpty()) {
+            const QString path = writeFile(home.path(), imported);
+            QVERIFY2(runQuelta(home, {QStringLiteral("--import"), path}, &errors) == 0, qPrintable(errors));
+        }
+        const QString folder = home.filePath(QStringLiteral("salida"));
+        QVERIFY2(runQuelta(home, {QStringLiteral("--export"), folder}, &errors) == 0, qPrintable(errors));
+        QVERIFY(QFile::exists(home.filePath(QStringLiteral("data/orvanel/orvanel.db"))));
+        QFile suppliers(QDir(folder).filePath(QStringLiteral("proveedores.csv")));
+        QVERIFY(suppliers.open(QIODevice::ReadOnly));
+        QVERIFY(suppliers.readAll().contains(exportedSuppliers));
     }
 
     void commandLineUsage() {

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -40,15 +41,25 @@ std::optional<int> fieldNamed(const store::FileDecl& file, const QString& name) 
     return std::nullopt;
 }
 
-std::optional<std::vector<int>> columnsOf(const store::FileDecl& file, const QStringList& header) {
+// The index of each column's field; every column names one (unknownColumns() found none).
+std::vector<int> columnsOf(const store::FileDecl& file, const QStringList& header) {
     std::vector<int> columns;
-    for (const QString& name : header) {
-        const std::optional<int> field = fieldNamed(file, name.trimmed());
-        if (!field)
-            return std::nullopt;
-        columns.push_back(*field);
-    }
+    for (const QString& name : header)
+        columns.push_back(*fieldNamed(file, name.trimmed()));
     return columns;
+}
+
+// The header's columns that name no field of the file, one error each.
+std::vector<CatalogueError> unknownColumns(const CatalogueKind& kind, const csv::Record& header) {
+    std::vector<CatalogueError> unknown;
+    for (qsizetype column = 0; column < header.values.size(); ++column) {
+        const QString name = header.values[column].trimmed();
+        if (name.isEmpty())
+            unknown.push_back({header.line, {}, QStringLiteral("la columna %1 no tiene nombre").arg(column + 1)});
+        else if (!fieldNamed(*kind.file, name))
+            unknown.push_back({header.line, name, QStringLiteral("no es un campo de %1").arg(pluralName(kind))});
+    }
+    return unknown;
 }
 
 bool hasSignature(const CatalogueKind& kind, const QStringList& header) {
@@ -60,14 +71,26 @@ bool hasSignature(const CatalogueKind& kind, const QStringList& header) {
     return true;
 }
 
+// The first kind whose signature the header holds and whose fields it names alone. When each kind
+// it has the signature of has columns of other names, the errors name those columns for the kind
+// with the fewest of them.
 void recogniseHeader(CatalogueFile& result, const csv::Record& header) {
+    std::optional<std::vector<CatalogueError>> nearest;
     for (const CatalogueKind& kind : catalogueKinds()) {
-        std::optional<std::vector<int>> columns = columnsOf(*kind.file, header.values);
-        if (columns && hasSignature(kind, header.values)) {
+        if (!hasSignature(kind, header.values))
+            continue;
+        std::vector<CatalogueError> unknown = unknownColumns(kind, header);
+        if (unknown.empty()) {
             result.kind = &kind;
-            result.columns = std::move(*columns);
+            result.columns = columnsOf(*kind.file, header.values);
             return;
         }
+        if (!nearest || unknown.size() < nearest->size())
+            nearest = std::move(unknown);
+    }
+    if (nearest) {
+        result.errors = std::move(*nearest);
+        return;
     }
     result.errors.push_back(
         {header.line,
@@ -184,6 +207,53 @@ struct Reference {
     const char* reason;
 };
 
+// A product's stock values and its price with tax follow from its stock, cost, price and tax as
+// receiving and sales keep them, to the cent. A file that names what one of them follows from and
+// leaves it out gets it worked out for every row; a column the file gives keeps the file's value.
+struct Derivation {
+    const char* field;
+    std::array<const char*, 2> sources;
+    void (*derive)(data::InventarRecord& product);
+};
+
+Decimal units(std::int16_t stock) {
+    return Decimal::fromUnits(stock, 0);
+}
+
+const Derivation productDerivations[] = {
+    {"BSCTO", {"EXISTENCIA", "CTO"},
+     [](data::InventarRecord& product) {
+         product.BSCTO = (units(product.EXISTENCIA) * product.CTO.value()).rounded(2);
+     }},
+    {"BSPVP", {"EXISTENCIA", "PVP"},
+     [](data::InventarRecord& product) {
+         product.BSPVP = (units(product.EXISTENCIA) * product.PVP.value()).rounded(2);
+     }},
+    {"PVPIG1", {"PVP", "IGV"},
+     [](data::InventarRecord& product) {
+         product.PVPIG1 = (product.PVP.value() * (Decimal(100) + product.IGV.value())).divided(Decimal(100), 2);
+     }},
+};
+
+bool namesColumn(const CatalogueFile& file, const char* name) {
+    const std::optional<int> field = fieldNamed(*file.kind->file, QLatin1String(name));
+    return field && std::find(file.columns.begin(), file.columns.end(), *field) != file.columns.end();
+}
+
+std::vector<std::size_t> derivationsFor(const CatalogueFile& file) {
+    std::vector<std::size_t> derivations;
+    if (file.kind != &products())
+        return derivations;
+    for (std::size_t i = 0; i < std::size(productDerivations); ++i) {
+        const Derivation& derivation = productDerivations[i];
+        if (!namesColumn(file, derivation.field) &&
+            std::any_of(derivation.sources.begin(), derivation.sources.end(),
+                        [&file](const char* source) { return namesColumn(file, source); }))
+            derivations.push_back(i);
+    }
+    return derivations;
+}
+
 } // namespace
 
 const std::vector<CatalogueKind>& catalogueKinds() {
@@ -193,6 +263,14 @@ const std::vector<CatalogueKind>& catalogueKinds() {
         {&data::proveedoFile, &data::ProveedoRecord::CODKEY, "CODIGO", "proveedores.csv"},
     };
     return kinds;
+}
+
+QString pluralName(const CatalogueKind& kind) {
+    if (kind.file == &data::inventarFile)
+        return QStringLiteral("productos");
+    if (kind.file == &data::proveedoFile)
+        return QStringLiteral("proveedores");
+    return QStringLiteral("líneas");
 }
 
 CatalogueFile readCatalogue(const QByteArray& bytes) {
@@ -247,7 +325,8 @@ std::vector<const store::FileDecl*> filesToOpen(const CatalogueFile& file) {
 // ---- writing ---------------------------------------------------------------------------------
 
 CatalogueImport::CatalogueImport(const CatalogueFile& file, ExistingCodes existing)
-    : file_(file), existing_(existing), codeColumn_(file.kind ? codeColumn(file) : -1) {}
+    : file_(file), existing_(existing), codeColumn_(file.kind ? codeColumn(file) : -1),
+      derivations_(derivationsFor(file)) {}
 
 CatalogueImport::~CatalogueImport() {
     cancel();
@@ -305,6 +384,8 @@ store::ErrorCode CatalogueImport::writeExisting(const CatalogueRow& row) {
 void CatalogueImport::writeCells(const CatalogueRow& row) {
     for (qsizetype column = 0; column < row.values.size(); ++column)
         writeCell(fieldOf(file_, column), file_.kind->file->buffer, row.values[column]);
+    for (std::size_t derivation : derivations_)
+        productDerivations[derivation].derive(data::INV);
 }
 
 store::ErrorCode CatalogueImport::commit() {

@@ -3,8 +3,12 @@
 // (`lineas`) and suppliers (`proveedo`).
 //
 // A file read here has a header row naming fields by their column names in the database, in any
-// case and order; the columns it names tell which of the three files it fills. Fields it leaves
-// out keep their values in records it updates and start blank or zero in records it adds. Texts
+// case and order; the columns it names tell which of the three files it fills (an error names each
+// column that is no field of the file the others name). Fields it leaves out keep their values in
+// records it updates and start blank or zero in records it adds, but for what follows from the
+// fields it gives: a product's stock values at cost and at sale price (BSCTO = EXISTENCIA x CTO,
+// BSPVP = EXISTENCIA x PVP) and its price with tax (PVPIG1 = PVP x (100 + IGV) / 100), to the
+// cent, when the file gives one of the fields they follow from and leaves them out. Texts
 // may be UTF-8 (with or without a byte-order mark) or Windows-1252; the separator is ";" or ",",
 // whichever the header row uses; decimals take a comma or a point. Values are quoted as
 // spreadsheets quote them ("a;b", "say ""hi""").
@@ -32,6 +36,8 @@ struct CatalogueKind {
     const char* fileName; // "productos.csv"
 };
 const std::vector<CatalogueKind>& catalogueKinds();
+// The kind's records as the user names them: "productos", "líneas", "proveedores".
+QString pluralName(const CatalogueKind& kind);
 
 // One problem of the file: the line it starts on (1 is the header), the column's field name
 // (empty for a whole row or the header) and the reason, in the words the user reads.
@@ -97,11 +103,13 @@ public:
 private:
     store::ErrorCode writeRow(const CatalogueRow& row);
     store::ErrorCode writeExisting(const CatalogueRow& row);
+    // The row's cells into the record buffer, and what follows from them.
     void writeCells(const CatalogueRow& row);
 
     const CatalogueFile& file_;
     ExistingCodes existing_;
     qsizetype codeColumn_;
+    std::vector<std::size_t> derivations_; // the fields worked out for every row
     qsizetype next_ = 0;
     int failedLine_ = 0;
     bool open_ = false;

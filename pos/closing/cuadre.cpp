@@ -105,19 +105,10 @@ void markDateChanged(ui::Window& window) {
         edit->setModified(true);
 }
 
-// A figure shown anew in the entry the cashier is in is selected, as the entry's arrival selected
-// it, so that typing replaces it.
-void setAmount(ui::Control& entry, const Decimal& amount) {
-    entry.setDecimal(amount);
-    auto* edit = qobject_cast<QLineEdit*>(entry.widget());
-    if (edit && entry.hasFocus())
-        edit->selectAll();
-}
-
 void display(Closing& closing) {
     ui::Window& window = closing.window;
     window.control(SalesEntry).setDecimal(closing.shown.venta);
-    setAmount(window.control(CashEntry), closing.shown.cierre);
+    window.control(CashEntry).setDecimal(closing.shown.cierre);
     window.control(DifferenceEntry).setDecimal(closing.shown.diferencia);
     window.control(NotesText).setText(closing.shown.observaciones);
     for (const int control : {CashEntry, DifferenceEntry, NotesText})

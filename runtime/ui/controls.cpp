@@ -350,6 +350,43 @@ protected:
     PictureValue value_;
 };
 
+// Where the user is in the entry that has the focus of its window (or will have it when the window
+// is activated), kept across a text the program shows in it (QLineEdit::setText drops the
+// selection and puts the caret at the end). A whole selection (what
+// tabbing in and focus() leave, and an entry not typed into and still empty) selects the new text
+// whole, so that what is typed next still replaces the value; a caret or a part selection stays
+// where it was as far as the new text reaches, and a caret at the end stays at the end.
+class TypingPlace {
+public:
+    TypingPlace(const QLineEdit& edit, bool focused)
+        : focused_(focused), selected_(edit.hasSelectedText()),
+          whole_(edit.selectedText().size() == edit.text().size() && (selected_ || !edit.isModified())),
+          atEnd_(edit.cursorPosition() == edit.text().size()), cursor_(edit.cursorPosition()),
+          anchor_(edit.selectionStart() == cursor_ ? edit.selectionEnd() : edit.selectionStart()) {}
+
+    void restore(QLineEdit& edit) const {
+        if (!focused_)
+            return;
+        const int size = int(edit.text().size());
+        const int anchor = std::min(anchor_, size);
+        const int cursor = std::min(cursor_, size);
+        if (whole_)
+            edit.selectAll();
+        else if (selected_)
+            edit.setSelection(anchor, cursor - anchor);
+        else if (!atEnd_)
+            edit.setCursorPosition(cursor);
+    }
+
+private:
+    bool focused_;
+    bool selected_;
+    bool whole_;
+    bool atEnd_;
+    int cursor_;
+    int anchor_;
+};
+
 class EntryControl : public PictureControl {
 public:
     EntryControl(Window& window, const ControlLayout& layout, QLineEdit* edit)
@@ -389,13 +426,10 @@ private:
     void show(const QString& text) override {
         if (!edit_)
             return;
-        // A text selected whole (as on tabbing in) stays selected when the value is shown again,
-        // so that what is typed next still replaces the value.
-        const bool selectedWhole = edit_->hasSelectedText() && edit_->selectedText() == edit_->text();
+        const TypingPlace place(*edit_, window_.clientWidget()->focusWidget() == edit_);
         edit_->setText(text);
-        if (selectedWhole)
-            edit_->selectAll();
         edit_->setModified(false);
+        place.restore(*edit_);
     }
     QPointer<QLineEdit> edit_;
 };

@@ -181,6 +181,35 @@ private slots:
         QCOMPARE(file.errors.empty(), !label.isEmpty());
     }
 
+    // A header with the columns of a kind and others names each of the others for that kind.
+    void unknownColumnsAreNamed_data() {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("errors");
+        QTest::newRow("a supplier's address") << utf8("CODIGO;NOMBRE;DIRECCION")
+                                              << "línea 1, DIRECCION: no es un campo de proveedores";
+        QTest::newRow("two unknown product columns, as written")
+            << utf8("codigo;descripcion; color ;Talla")
+            << "línea 1, color: no es un campo de productos\nlínea 1, Talla: no es un campo de productos";
+        QTest::newRow("a supplier column among lines") << utf8("LINEA;CIUDAD")
+                                                       << "línea 1, CIUDAD: no es un campo de líneas";
+        QTest::newRow("the kind with the fewest unknown columns")
+            << utf8("CODIGO;DESCRIPCION;NOMBRE;CIUDAD;RIF")
+            << "línea 1, DESCRIPCION: no es un campo de proveedores";
+        QTest::newRow("a column without a name") << utf8("CODIGO;;DESCRIPCION")
+                                                 << "línea 1: la columna 2 no tiene nombre";
+        QTest::newRow("no kind's columns")
+            << utf8("CODIGO;COLOR")
+            << "línea 1: el encabezado no nombra los campos de productos (CODIGO;DESCRIPCION;...), "
+               "líneas (LINEA;...) ni proveedores (CODIGO;NOMBRE;...)";
+    }
+    void unknownColumnsAreNamed() {
+        QFETCH(QByteArray, header);
+        QFETCH(QString, errors);
+        const CatalogueFile file = readCatalogue(header + "\n1;2\n");
+        QVERIFY(!file.kind);
+        QCOMPARE(errorList(file), errors);
+    }
+
     // Each error names its line and field; the good rows around it give none.
     void errors_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -277,6 +306,54 @@ private slots:
         QVERIFY(readProduct(QStringLiteral("20")));
         QCOMPARE(data::INV.DESCRIPCION.text(), QStringLiteral("Azúcar"));
         QCOMPARE(int(data::INV.EXISTENCIA), 0);
+    }
+
+    // Stock values and the price with tax a product file leaves out follow from what it gives and,
+    // for a product it updates, what is stored; what the file gives is kept as given.
+    void derivedValues_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("bscto");
+        QTest::addColumn<QString>("bspvp");
+        QTest::addColumn<QString>("pvpig1");
+        QTest::newRow("new product, to the cent")
+            << utf8("CODIGO;DESCRIPCION;EXISTENCIA;CTO;PVP;IGV\n20;Sal;4;2,50;3,10;16\n") << "20" << "10.00"
+            << "12.40" << "3.60";
+        QTest::newRow("new product, a value given is kept")
+            << utf8("CODIGO;DESCRIPCION;EXISTENCIA;CTO;BSCTO;PVP\n20;Sal;4;2,5;9,99;3\n") << "20" << "9.99"
+            << "12.00" << "3.00";
+        QTest::newRow("new product, negative stock")
+            << utf8("CODIGO;DESCRIPCION;EXISTENCIA;CTO;PVP\n20;Sal;-2;2,5;3,1\n") << "20" << "-5.00" << "-6.20"
+            << "3.10";
+        QTest::newRow("stock updated: stored cost and price") << utf8("CODIGO;DESCRIPCION;EXISTENCIA\n10;Arroz;2\n") << "10"
+                                                              << "6.00" << "10.00" << "4.00";
+        QTest::newRow("tax updated: stored price") << utf8("CODIGO;DESCRIPCION;IGV\n10;Arroz;8\n") << "10" << "1.00" << "2.00"
+                                                   << "5.40";
+        QTest::newRow("description updated: stored values kept")
+            << utf8("CODIGO;DESCRIPCION\n10;Arroz fino\n") << "10" << "1.00" << "2.00" << "4.00";
+    }
+    void derivedValues() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, code);
+        QFETCH(QString, bscto);
+        QFETCH(QString, bspvp);
+        QFETCH(QString, pvpig1);
+        Shop shop;
+        addProduct(QStringLiteral("10"), QStringLiteral("Arroz"), "5.00");
+        QVERIFY(readProduct(QStringLiteral("10")));
+        data::INV.CTO = Decimal::fromString(u"3");
+        data::INV.IGV = Decimal::fromString(u"16");
+        data::INV.BSCTO = Decimal::fromString(u"1");
+        data::INV.BSPVP = Decimal::fromString(u"2");
+        data::INV.PVPIG1 = Decimal::fromString(u"4");
+        QCOMPARE(store::put(data::inventarFile), ErrorCode::None);
+        const CatalogueFile file = checked(bytes);
+        QCOMPARE(errorList(file), QString());
+        QCOMPARE(importAll(file, ExistingCodes::Update), ErrorCode::None);
+        QVERIFY(readProduct(code));
+        QCOMPARE(data::INV.BSCTO.value().toString(), bscto);
+        QCOMPARE(data::INV.BSPVP.value().toString(), bspvp);
+        QCOMPARE(data::INV.PVPIG1.value().toString(), pvpig1);
     }
 
     // A write the store refuses after earlier rows were written leaves no row behind; so does a

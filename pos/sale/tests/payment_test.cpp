@@ -143,6 +143,32 @@ private slots:
         QVERIFY(waitForTaskEnd(task));
     }
 
+    // An amount typed into Entrega as the user finds it replaces the amount shown: at once when
+    // the window opens, and after a short amount was refused.
+    void typedAmountReplacesTheShownOne_data() {
+        QTest::addColumn<QString>("refused"); // empty: typed at once
+        QTest::newRow("at once") << "";
+        QTest::newRow("after a short amount") << "100";
+    }
+    void typedAmountReplacesTheShownOne() {
+        QFETCH(QString, refused);
+        FormEnvironment world;
+        const TaskId task = openPayment("250");
+        QVERIFY(testing::waitForEventsHandled(*ui::findWindow(window)));
+        for (const QString& amount : {refused, QStringLiteral("300")}) {
+            if (amount.isEmpty())
+                continue;
+            QVERIFY(testing::control(window, pago::Entrega).hasFocus());
+            testing::keyClicks(window, pago::Entrega, amount);
+            testing::keyClick(window, pago::Entrega, Qt::Key_Return);
+            QVERIFY(testing::waitForEventsHandled(*ui::findWindow(window)));
+        }
+        QCOMPARE(shownText(pago::Entrega), QStringLiteral("300,00"));
+        QCOMPARE(shownText(pago::Vuelto), QStringLiteral("50,00"));
+        testing::click(window, pago::CancelButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
     // OK checks the change as shown: one typed into Vuelto directly is what counts.
     void typedChangeIsChecked() {
         FormEnvironment world;

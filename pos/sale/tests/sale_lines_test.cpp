@@ -285,6 +285,24 @@ private slots:
         QCOMPARE(lines[0].neto, totitm);
     }
 
+    // As the cashier types: the code, Tab, the quantity, Tab. The quantity replaces the 1 shown,
+    // though the code's lookup showed the line again after the focus came to the quantity.
+    void quantityTypedAfterTheCodeReplacesTheOneShown() {
+        FormEnvironment world;
+        Sale selling;
+        QVERIFY(selling.openLine(InsertLine));
+        QTRY_VERIFY(focused(lineForm, line::Codigo));
+        testing::keyClicks(lineForm, line::Codigo, "d4");
+        testing::keyClick(lineForm, line::Codigo, Qt::Key_Tab);
+        QVERIFY(testing::waitForEventsHandled(*ui::findWindow(lineForm)));
+        QCOMPARE(text(lineForm, line::Descripcion), QStringLiteral("CAFE"));
+        QVERIFY(focused(lineForm, line::Cantidad));
+        testing::keyClicks(lineForm, line::Cantidad, "3");
+        testing::keyClick(lineForm, line::Cantidad, Qt::Key_Tab);
+        QVERIFY(testing::waitForEventsHandled(*ui::findWindow(lineForm)));
+        QCOMPARE(text(lineForm, line::Cantidad), QStringLiteral("3"));
+    }
+
     // Two lines of the whole stock each: the check compares with the stock on file only.
     void eachLineIsCheckedAlone() {
         FormEnvironment world;

@@ -202,7 +202,35 @@ QColor textColourOf(Control& control) {
     return control.widget()->palette().color(QPalette::Text);
 }
 
+// How the user came to an entry of formLayout() before the program shows a text in it.
+enum class Arrival { TabbedIn, FocusedByTheProgram, CaretInside, FirstCharacterSelected, CaretAtTheEnd };
+
+void arrive(Arrival arrival, int control) {
+    switch (arrival) {
+    case Arrival::TabbedIn:
+        t::keyClick("Form", control - 2, Qt::Key_Tab);
+        return;
+    case Arrival::FocusedByTheProgram:
+        t::control("Form", control).focus();
+        return;
+    case Arrival::CaretInside:
+        t::keyClick("Form", control, Qt::Key_End);
+        t::keyClick("Form", control, Qt::Key_Left);
+        t::keyClick("Form", control, Qt::Key_Left);
+        return;
+    case Arrival::FirstCharacterSelected:
+        t::keyClick("Form", control, Qt::Key_Home);
+        t::keyClick("Form", control, Qt::Key_Right, Qt::ShiftModifier);
+        return;
+    case Arrival::CaretAtTheEnd:
+        t::keyClick("Form", control, Qt::Key_End);
+        return;
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Arrival)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -289,6 +317,48 @@ private slots:
         t::keyClick("Form", 2, Qt::Key_Tab);
         QVERIFY(waitForEvent(script, EventKind::Selected, 4));
         QVERIFY(!script.saw(EventKind::Accepted));
+    }
+
+    // A text the program shows in the entry being typed into keeps where the user is: a whole
+    // selection stays whole (what is typed replaces the value), a caret or part stays in place.
+    void shownTextKeepsTheUsersPlace_data() {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<Arrival>("arrival");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("tabbed in, the same amount shown again")
+            << 4 << "1" << Arrival::TabbedIn << "1" << "3" << "3,00";
+        QTest::newRow("tabbed in, another amount shown") << 4 << "1" << Arrival::TabbedIn << "25" << "3" << "3,00";
+        QTest::newRow("focused by the program, its first amount shown")
+            << 4 << "" << Arrival::FocusedByTheProgram << "0" << "300" << "300,00";
+        QTest::newRow("caret inside, the same text shown again")
+            << 2 << "ABCD" << Arrival::CaretInside << "ABCD" << "x" << "ABxCD";
+        QTest::newRow("caret inside, a shorter text shown") << 2 << "ABCD" << Arrival::CaretInside << "A" << "x" << "Ax";
+        QTest::newRow("part selected, the same text shown again")
+            << 2 << "ABCD" << Arrival::FirstCharacterSelected << "ABCD" << "x" << "xBCD";
+        QTest::newRow("caret at the end, a longer text shown")
+            << 2 << "ABCD" << Arrival::CaretAtTheEnd << "ABCDEF" << "x" << "ABCDEFx";
+    }
+    void shownTextKeepsTheUsersPlace() {
+        QFETCH(int, control);
+        QFETCH(QString, before);
+        QFETCH(Arrival, arrival);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        Script script;
+        script.prepare = [control, before](Window& window) { window.control(control).setText(before); };
+        openRecorded("Form", formLayout(), script);
+        QVERIFY(waitForEvent(script, EventKind::Selected, 2));
+        arrive(arrival, control);
+        QVERIFY(t::waitUntil([control] { return t::control("Form", control).hasFocus(); }));
+        t::control("Form", control).setText(shown);
+        t::keyClicks("Form", control, typed);
+        t::keyClick("Form", control, Qt::Key_Tab);
+        QVERIFY(waitForEvent(script, EventKind::Accepted, control));
+        QCOMPARE(t::control("Form", control).text(), after);
     }
 
     void keyTranslation_data() {
