@@ -72,7 +72,7 @@ struct StoredFields {
     }
 };
 
-void bind(sqlite3_stmt* statement, int parameter, const RawValue& value) {
+void bindValue(sqlite3_stmt* statement, int parameter, const RawValue& value) {
     switch (value.kind) {
     case RawValue::Kind::Integer:
         sqlite3_bind_int64(statement, parameter, value.integer);
@@ -89,11 +89,21 @@ void bind(sqlite3_stmt* statement, int parameter, const RawValue& value) {
     }
 }
 
-void bind(sqlite3_stmt* statement, int parameter, const std::optional<std::string>& key) {
+void bindKey(sqlite3_stmt* statement, int parameter, const std::optional<std::string>& key) {
     if (key)
         sqlite3_bind_blob(statement, parameter, key->data(), int(key->size()), SQLITE_STATIC);
     else
         sqlite3_bind_null(statement, parameter);
+}
+
+// Steps a read to its next row: false at the end.
+bool stepRead(sqlite3* db, sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3_reset(statement);
+        check(db, rc, "raw read");
+    }
+    return rc == SQLITE_ROW;
 }
 
 // Steps a write through and makes the statement ready for the next one.
@@ -130,8 +140,8 @@ void RawDatabase::exec(const std::string& sql) {
     check(db_, sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), sql);
 }
 
-RawTable::RawTable(RawDatabase& database, const store::FileDecl& file)
-    : database_(database), file_(file), codec_(file), table_(quoted(file.label)),
+RawTable::RawTable(RawDatabase& database, const store::FileDecl& file, Rewrite rewrite)
+    : database_(database), file_(file), rewrite_(rewrite), codec_(file), table_(quoted(file.label)),
       keyColumns_(store::keyColumnNames(file)) {}
 
 std::string RawTable::select(const std::string& where) const {
@@ -167,7 +177,7 @@ void RawTable::readRow(sqlite3_stmt* statement) {
 
 bool RawTable::get(const store::KeyDecl& key) {
     sqlite3_stmt* statement = byKey(" LIMIT 1", key);
-    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    const bool found = stepRead(database_.handle(), statement);
     if (found)
         readRow(statement);
     sqlite3_reset(statement);
@@ -176,7 +186,7 @@ bool RawTable::get(const store::KeyDecl& key) {
 
 bool RawTable::first() {
     sqlite3_stmt* statement = database_.prepare(select("ORDER BY id LIMIT 1"));
-    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    const bool found = stepRead(database_.handle(), statement);
     if (found)
         readRow(statement);
     sqlite3_reset(statement);
@@ -185,7 +195,7 @@ bool RawTable::first() {
 
 void RawTable::forEach(const store::KeyDecl& key, const std::function<void()>& visit) {
     sqlite3_stmt* statement = byKey("", key);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (stepRead(database_.handle(), statement)) {
         readRow(statement);
         visit();
     }
@@ -199,7 +209,7 @@ bool RawTable::exists(const store::KeyDecl& key) {
     const std::optional<std::string> value =
         store::encodeKey(file_, key, static_cast<const char*>(file_.buffer), store::KeyUse::Seek);
     sqlite3_bind_blob(statement, 1, value->data(), int(value->size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    const bool found = stepRead(database_.handle(), statement);
     sqlite3_reset(statement);
     return found;
 }
@@ -219,15 +229,16 @@ void RawTable::put() {
     const std::int64_t checksum = encode(fields, keys);
     std::string sql = "UPDATE " + table_ + " SET ver = ver + 1, chk = ?1";
     int parameter = 2;
+    const bool whole = rewrite_ == Rewrite::WholeRow;
     std::vector<std::pair<int, std::size_t>> changedFields, changedKeys;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i] == fields_[i])
+        if (!whole && fields[i] == fields_[i])
             continue;
         sql += ", " + quoted(codec_.columns()[i].name) + " = ?" + std::to_string(parameter);
         changedFields.emplace_back(parameter++, i);
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == keys_[i])
+        if (!whole && keys[i] == keys_[i])
             continue;
         sql += ", " + quoted(keyColumns_[i]) + " = ?" + std::to_string(parameter);
         changedKeys.emplace_back(parameter++, i);
@@ -235,9 +246,9 @@ void RawTable::put() {
     sqlite3_stmt* statement = database_.prepare(sql + " WHERE id = ?" + std::to_string(parameter));
     sqlite3_bind_int64(statement, 1, checksum);
     for (const auto& [at, i] : changedFields)
-        bind(statement, at, fields[i]);
+        bindValue(statement, at, fields[i]);
     for (const auto& [at, i] : changedKeys)
-        bind(statement, at, keys[i]);
+        bindKey(statement, at, keys[i]);
     sqlite3_bind_int64(statement, parameter, id_);
     write(database_.handle(), statement);
     fields_ = std::move(fields);
@@ -261,9 +272,9 @@ void RawTable::add() {
     sqlite3_bind_int64(statement, 1, encode(fields, keys));
     parameter = 2;
     for (const RawValue& value : fields)
-        bind(statement, parameter++, value);
+        bindValue(statement, parameter++, value);
     for (const std::optional<std::string>& key : keys)
-        bind(statement, parameter++, key);
+        bindKey(statement, parameter++, key);
     write(database_.handle(), statement);
     id_ = sqlite3_last_insert_rowid(database_.handle());
     fields_ = std::move(fields);
@@ -278,7 +289,7 @@ void RawTable::remove() {
 
 std::int64_t RawTable::count() {
     sqlite3_stmt* statement = database_.prepare("SELECT count(*) FROM " + table_);
-    sqlite3_step(statement);
+    stepRead(database_.handle(), statement);
     const std::int64_t records = sqlite3_column_int64(statement, 0);
     sqlite3_reset(statement);
     return records;

@@ -48,10 +48,14 @@ struct RawValue {
     friend bool operator==(const RawValue&, const RawValue&) = default;
 };
 
+// How put() writes a row back: the columns that changed (what a hand-written program does), or
+// every column and key column (what the store does), to tell the two costs apart.
+enum class Rewrite : std::uint8_t { ChangedColumns, WholeRow };
+
 // One record file's table, read into and written from the file's record buffer.
 class RawTable {
 public:
-    RawTable(RawDatabase& database, const store::FileDecl& file);
+    RawTable(RawDatabase& database, const store::FileDecl& file, Rewrite rewrite = Rewrite::ChangedColumns);
 
     // The first row in key order holding the buffer's value of `key`, into the buffer; false
     // when there is none.
@@ -62,7 +66,8 @@ public:
     void forEach(const store::KeyDecl& key, const std::function<void()>& visit);
     // Whether a row holds the buffer's value of `key`.
     bool exists(const store::KeyDecl& key);
-    // The buffer written over the row read last: the columns that changed, version and checksum.
+    // The buffer written over the row read last with version and checksum: the columns that
+    // changed, or every one (Rewrite).
     void put();
     // The buffer added as a new row.
     void add();
@@ -78,6 +83,7 @@ private:
 
     RawDatabase& database_;
     const store::FileDecl& file_;
+    Rewrite rewrite_;
     store::RowCodec codec_;
     std::string table_;
     std::vector<std::string> keyColumns_;

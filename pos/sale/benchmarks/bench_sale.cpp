@@ -4,6 +4,7 @@
 // same reads and writes in one transaction, in the same run. Prints the medians and their ratios,
 // and the longest single step a cashier waits for, at the end.
 
+#include "bench_support.h"
 #include "framework_fixture.h"
 #include "raw_tables.h"
 #include "shop_files.h"
@@ -31,13 +32,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -46,6 +47,8 @@
 
 using namespace orv;
 using benchsupport::RawDatabase;
+using benchsupport::Samples;
+using benchsupport::Stopwatch;
 using benchsupport::RawTable;
 using data::COM;
 using data::CVV;
@@ -69,45 +72,10 @@ std::mt19937_64 random(12);
 
 // ---- measuring -----------------------------------------------------------------------------------
 
-double processorMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// Wall-clock and processor time of one piece of work.
-class Stopwatch {
-public:
-    Stopwatch() : cpuStart_(processorMs()) { clock_.start(); }
-    double realMs() const { return double(clock_.nsecsElapsed()) / 1e6; }
-    double cpuMs() const { return processorMs() - cpuStart_; }
-
-private:
-    QElapsedTimer clock_;
-    double cpuStart_;
-};
-
-struct Samples {
-    std::vector<double> real, cpu;
-    void add(const Stopwatch& watch) {
-        real.push_back(watch.realMs());
-        cpu.push_back(watch.cpuMs());
-    }
-    static double median(std::vector<double> values) {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-    double realMedian() const { return median(real); }
-    double cpuMedian() const { return median(cpu); }
-    double realMax() const { return real.empty() ? 0 : *std::max_element(real.begin(), real.end()); }
-};
-
 struct Figures {
     Samples openWindow, openRaw;
     Samples lineWindow, lineRaw, lineStep[4];
-    Samples postStore, postRaw;
+    Samples postStore, postRaw, postRawWholeRows;
 };
 Figures figures;
 
@@ -368,8 +336,11 @@ void postingStore(benchmark::State& state) {
 }
 
 struct RawSaleTables {
-    RawTable compania{*raw, data::companiaFile}, cuadreve{*raw, data::cuadreveFile}, detven{*raw, data::detvenFile},
-        inventar{*raw, data::inventarFile}, transa{*raw, data::transaFile}, venta{*raw, data::ventaFile};
+    explicit RawSaleTables(benchsupport::Rewrite rewrite)
+        : compania(*raw, data::companiaFile, rewrite), cuadreve(*raw, data::cuadreveFile, rewrite),
+          inventar(*raw, data::inventarFile, rewrite) {}
+    RawTable compania, cuadreve, inventar;
+    RawTable detven{*raw, data::detvenFile}, transa{*raw, data::transaFile}, venta{*raw, data::ventaFile};
 };
 
 // One line of the sale taken off its product, and its movement.
@@ -435,16 +406,24 @@ void postRaw(RawSaleTables& tables, int time) {
     raw->exec("COMMIT");
 }
 
-void postingRaw(benchmark::State& state) {
-    RawSaleTables tables;
+void postingRaw(benchmark::State& state, benchsupport::Rewrite rewrite, Samples& samples) {
+    RawSaleTables tables(rewrite);
     for (auto _ : state) {
         state.PauseTiming();
         prepareSale();
         state.ResumeTiming();
         const Stopwatch watch;
         postRaw(tables, clockNow());
-        figures.postRaw.add(watch);
+        samples.add(watch);
     }
+}
+
+void postingRaw(benchmark::State& state) {
+    postingRaw(state, benchsupport::Rewrite::ChangedColumns, figures.postRaw);
+}
+
+void postingRawWholeRows(benchmark::State& state) {
+    postingRaw(state, benchsupport::Rewrite::WholeRow, figures.postRawWholeRows);
 }
 
 // ---- the table of ratios -------------------------------------------------------------------------
@@ -462,6 +441,7 @@ void printFigures() {
     printRow("opening Caja to its first page (5 lines)", figures.openWindow, figures.openRaw);
     printRow("a line inserted with product lookup", figures.lineWindow, figures.lineRaw);
     printRow("posting of a 20-line sale", figures.postStore, figures.postRaw);
+    printRow("  raw rewriting whole rows, as the store does", figures.postStore, figures.postRawWholeRows);
     const char* const steps[] = {"  line window open", "  code typed, product found", "  quantity typed",
                                  "  OK: line listed, totals shown"};
     std::printf("\nthe line's steps, each one a key press or click of the cashier (ms)\n");
@@ -478,12 +458,15 @@ BENCHMARK(lineThroughWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(lineRaw)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(postingStore)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(postingRaw)->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(postingRawWholeRows)->Iterations(25)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const QTemporaryDir settings;
+    benchsupport::useOwnSettingsFolders(settings.path());
     int status = 0;
     try {
         environment = std::make_unique<framework::testing::Environment>();
