@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <array>
 #include <random>
 #include <stdexcept>
@@ -228,6 +230,11 @@ void prepareShop(const ShopSizes& sizes, const QString& databasePath) {
     QFile::remove(databasePath);
     if (!QFile::copy(store::databasePath(folder), databasePath))
         throw std::runtime_error("cannot copy the shop's database");
+    // On the disk before anything is measured: the writing back of the copy would slow the first
+    // benchmark's commits.
+    QFile copy(databasePath);
+    if (!copy.open(QIODevice::ReadOnly) || ::fsync(copy.handle()) != 0)
+        throw std::runtime_error("cannot write the shop's database to the disk");
 }
 
 QString shopProductCode(std::int64_t n) {

@@ -99,30 +99,44 @@ std::int64_t randomProduct() {
     return std::int64_t(random() % std::uint64_t(shop.products));
 }
 
-// Lines under `operation` as RenglonesVta leaves them, written by hand in one transaction.
-void addSaleLines(std::int32_t operation, int lines) {
+// The product of that code read by hand into its buffer.
+void readProduct(RawTable& inventar, const QString& code) {
+    store::clear(data::inventarFile);
+    INV.CODIGO = code;
+    if (!inventar.get(data::InventarRecord::CODKEY))
+        fail("a product of the shop is missing");
+}
+
+// The line RenglonesVta makes of the product in the buffer.
+void primeLine(std::int32_t operation, std::int16_t quantity) {
+    store::clear(data::detvenFile);
+    DVT.OPERACION = DVT.CONSECUTIVO = operation;
+    DVT.FECHA = benchsupport::shopWorkingDate();
+    DVT.VENDEDOR = 1;
+    DVT.CODIGO = INV.CODIGO.text();
+    DVT.DESCRIPCION = INV.DESCRIPCION.text();
+    DVT.CANTIDAD = quantity;
+    DVT.PVP = INV.PVP.value();
+    DVT.IGV = INV.IGV.value();
+    DVT.TOTITM = Decimal(quantity) * DVT.PVP.value();
+    DVT.NETO = DVT.TOTITM.value();
+}
+
+// Lines under `operation` as RenglonesVta leaves them, written by hand in one transaction; their
+// sum.
+double addSaleLines(std::int32_t operation, int lines) {
     RawTable detven(*raw, data::detvenFile);
     RawTable inventar(*raw, data::inventarFile);
+    double sum = 0;
     raw->exec("BEGIN IMMEDIATE");
     for (int line = 1; line <= lines; ++line) {
-        store::clear(data::inventarFile);
-        INV.CODIGO = benchsupport::shopProductCode(randomProduct());
-        if (!inventar.get(data::InventarRecord::CODKEY))
-            fail("a product of the shop is missing");
-        store::clear(data::detvenFile);
-        DVT.OPERACION = DVT.CONSECUTIVO = operation;
-        DVT.FECHA = benchsupport::shopWorkingDate();
-        DVT.VENDEDOR = 1;
-        DVT.CODIGO = INV.CODIGO.text();
-        DVT.DESCRIPCION = INV.DESCRIPCION.text();
-        DVT.CANTIDAD = std::int16_t(1 + line % 3);
-        DVT.PVP = INV.PVP.value();
-        DVT.IGV = INV.IGV.value();
-        DVT.TOTITM = Decimal(DVT.CANTIDAD) * DVT.PVP.value();
-        DVT.NETO = DVT.TOTITM.value();
+        readProduct(inventar, benchsupport::shopProductCode(randomProduct()));
+        primeLine(operation, std::int16_t(1 + line % 3));
         detven.add();
+        sum += DVT.TOTITM.toDouble();
     }
     raw->exec("COMMIT");
+    return sum;
 }
 
 // The sale's lines read in key order, as the list's first page and the totals read them.
@@ -260,7 +274,7 @@ void lineThroughWindow(benchmark::State& state) {
 }
 
 // What a line adds: its product read by code, the line written, the sale's lines read again for
-// the list and the totals.
+// the list's page and for the totals.
 void lineRaw(benchmark::State& state) {
     RawTable inventar(*raw, data::inventarFile), detven(*raw, data::detvenFile);
     const std::int32_t operation = benchsupport::shopNextSale(shop);
@@ -268,22 +282,10 @@ void lineRaw(benchmark::State& state) {
         const QString code = benchsupport::shopProductCode(randomProduct());
         const Stopwatch watch;
         raw->exec("BEGIN IMMEDIATE");
-        store::clear(data::inventarFile);
-        INV.CODIGO = code;
-        if (!inventar.get(data::InventarRecord::CODKEY))
-            fail("a product of the shop is missing");
-        store::clear(data::detvenFile);
-        DVT.OPERACION = DVT.CONSECUTIVO = operation;
-        DVT.FECHA = COM.FECHA;
-        DVT.VENDEDOR = 1;
-        DVT.CODIGO = INV.CODIGO.text();
-        DVT.DESCRIPCION = INV.DESCRIPCION.text();
-        DVT.PVP = INV.PVP.value();
-        DVT.IGV = INV.IGV.value();
-        DVT.CANTIDAD = 1;
-        DVT.TOTITM = DVT.NETO = DVT.PVP.value();
+        readProduct(inventar, code);
+        primeLine(operation, 1);
         detven.add();
-        rawLinesTotal(detven, operation);
+        benchmark::DoNotOptimize(rawLinesTotal(detven, operation));
         benchmark::DoNotOptimize(rawLinesTotal(detven, operation));
         raw->exec("COMMIT");
         figures.lineRaw.add(watch);
@@ -296,14 +298,9 @@ void lineRaw(benchmark::State& state) {
 std::int32_t nextPosted = benchsupport::shopNextSale(shop) + 1;
 
 // A new sale of 20 lines with its header as Caja leaves it for the posting.
-std::int32_t prepareSale() {
+void prepareSale() {
     const std::int32_t operation = nextPosted++;
-    addSaleLines(operation, saleLines);
-    RawTable detven(*raw, data::detvenFile);
-    double subtotal = 0;
-    store::clear(data::detvenFile);
-    DVT.OPERACION = operation;
-    detven.forEach(data::DetvenRecord::OPERKEY, [&] { subtotal += DVT.TOTITM.toDouble(); });
+    const double subtotal = addSaleLines(operation, saleLines);
     pos::readFirst(data::companiaFile);
     store::clear(data::ventaFile);
     VTA.FECHA = COM.FECHA;
@@ -312,7 +309,6 @@ std::int32_t prepareSale() {
     VTA.CLIENTE = QStringLiteral("Contado");
     VTA.SUBTOTAL = subtotal;
     VTA.NETO = subtotal;
-    return operation;
 }
 
 const store::FileDecl* const postedFiles[] = {&data::companiaFile, &data::cuadreveFile, &data::detvenFile,
@@ -345,10 +341,7 @@ struct RawSaleTables {
 
 // One line of the sale taken off its product, and its movement.
 void postRawLine(RawSaleTables& tables, const data::DetvenRecord& line, int time) {
-    store::clear(data::inventarFile);
-    INV.CODIGO = line.CODIGO.text();
-    if (!tables.inventar.get(data::InventarRecord::CODKEY))
-        fail("a product of the shop is missing");
+    readProduct(tables.inventar, line.CODIGO.text());
     const std::int16_t before = INV.EXISTENCIA;
     INV.EXISTENCIA = std::int16_t(before - line.CANTIDAD);
     INV.ULTVENTA = VTA.FECHA;
@@ -445,9 +438,10 @@ void printFigures() {
     const char* const steps[] = {"  line window open", "  code typed, product found", "  quantity typed",
                                  "  OK: line listed, totals shown"};
     std::printf("\nthe line's steps, each one a key press or click of the cashier (ms)\n");
+    std::printf("%-46s %10s %10s %10s\n", "step", "median", "cpu", "max");
     for (std::size_t step = 0; step < 4; ++step)
-        std::printf("%-46s median %8.2f  max %8.2f\n", steps[step], figures.lineStep[step].realMedian(),
-                    figures.lineStep[step].realMax());
+        std::printf("%-46s %10.2f %10.2f %10.2f\n", steps[step], figures.lineStep[step].realMedian(),
+                    figures.lineStep[step].cpuMedian(), figures.lineStep[step].realMax());
 }
 
 } // namespace
