@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -52,6 +55,17 @@ struct Samples {
     double cpuMedian() const;
     double realMax() const;
 };
+
+// Runs a benchmark whose failures throw std::exception, reporting a failure as the benchmark's
+// error: an exception must not cross Google Benchmark, which would end the program before the
+// benchmark's folders are removed.
+template <void (*Body)(benchmark::State&)> void guarded(benchmark::State& state) {
+    try {
+        Body(state);
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+    }
+}
 
 // Points the program's configuration folder (ORVANEL_CONFIG_DIR) and data home (XDG_DATA_HOME) at
 // folders inside `root`, unless they are set already, so that a benchmark writes its settings

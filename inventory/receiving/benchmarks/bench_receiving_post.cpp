@@ -243,10 +243,10 @@ void printRow(const char* work, const Samples& engine, const Samples& hand) {
 
 } // namespace
 
-BENCHMARK(postingStore)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(postingRaw)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(postingRawWholeRows)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(postingRawCountingEachLine)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingStore>)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingRaw>)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingRawWholeRows>)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingRawCountingEachLine>)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

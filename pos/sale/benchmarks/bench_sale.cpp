@@ -446,13 +446,13 @@ void printFigures() {
 
 } // namespace
 
-BENCHMARK(openingWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(openingRaw)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(lineThroughWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(lineRaw)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(postingStore)->Iterations(25)->Unit(benchmark::kMillisecond);
-BENCHMARK(postingRaw)->Iterations(25)->Unit(benchmark::kMillisecond);
-BENCHMARK(postingRawWholeRows)->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<openingWindow>)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<openingRaw>)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<lineThroughWindow>)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<lineRaw>)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingStore>)->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingRaw>)->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::guarded<postingRawWholeRows>)->Iterations(25)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
