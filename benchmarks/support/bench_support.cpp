@@ -7,10 +7,57 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 namespace orv::benchsupport {
+namespace {
+
+double processorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+Stopwatch::Stopwatch() : cpuStart_(processorMs()) {
+    clock_.start();
+}
+
+double Stopwatch::realMs() const {
+    return double(clock_.nsecsElapsed()) / 1e6;
+}
+
+double Stopwatch::cpuMs() const {
+    return processorMs() - cpuStart_;
+}
+
+void Samples::add(const Stopwatch& watch) {
+    real.push_back(watch.realMs());
+    cpu.push_back(watch.cpuMs());
+}
+
+double Samples::realMedian() const {
+    return median(real);
+}
+
+double Samples::cpuMedian() const {
+    return median(cpu);
+}
+
+double Samples::realMax() const {
+    return real.empty() ? 0 : *std::max_element(real.begin(), real.end());
+}
 
 long ownPeakKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -43,6 +90,13 @@ void makeFilesInChild(const std::vector<std::int64_t>& sizes, const FileMaker& m
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("building the files failed");
+}
+
+void useOwnSettingsFolders(const QString& root) {
+    if (qEnvironmentVariableIsEmpty("ORVANEL_CONFIG_DIR"))
+        qputenv("ORVANEL_CONFIG_DIR", (root + QStringLiteral("/config")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toLocal8Bit());
 }
 
 } // namespace orv::benchsupport

@@ -95,11 +95,10 @@ QString productName() {
     return INV.CODIGO.text().trimmed() + QStringLiteral(" ") + INV.DESCRIPCION.text().trimmed();
 }
 
-ErrorCode addMovement(const Receipt& receipt, const data::FacitemsRecord& line, std::int16_t previous) {
+// `number` is the count of movements before this one.
+ErrorCode addMovement(const Receipt& receipt, const data::FacitemsRecord& line, std::int16_t previous,
+                      std::int64_t number) {
     using data::TRA;
-    const std::int64_t movements = store::records(data::transaFile);
-    if (movements < 0)
-        return store::errorCode();
     store::clear(data::transaFile);
     TRA.MESANO = monthAndYear(receipt.date) + INV.CODIGO.text().trimmed();
     TRA.CODIGO = INV.CODIGO.text();
@@ -114,7 +113,7 @@ ErrorCode addMovement(const Receipt& receipt, const data::FacitemsRecord& line, 
     TRA.ACTUAL = INV.EXISTENCIA;
     TRA.CTO = line.CTO.value();
     TRA.PVP = line.PVP.value();
-    TRA.CONSECUTIVO = static_cast<std::int32_t>(movements);
+    TRA.CONSECUTIVO = static_cast<std::int32_t>(number);
     return store::add(data::transaFile);
 }
 
@@ -128,8 +127,9 @@ ErrorCode removeShortage() {
     return store::remove(data::fallasdiFile);
 }
 
-// The receipt's change applied to the product as it is on file now.
-std::optional<Failure> postLine(const Receipt& receipt, const data::FacitemsRecord& line) {
+// The receipt's change applied to the product as it is on file now; `movement` numbers its
+// movement.
+std::optional<Failure> postLine(const Receipt& receipt, const data::FacitemsRecord& line, std::int64_t movement) {
     INV.CODIGO = line.CODIGO.text();
     const ErrorCode found = store::get(data::InventarRecord::CODKEY);
     if (found == ErrorCode::RecordNotFound)
@@ -148,7 +148,8 @@ std::optional<Failure> postLine(const Receipt& receipt, const data::FacitemsReco
     INV.BSCTO = (units * INV.CTO.value()).rounded(2);
     INV.ULTCOMPRA = receipt.date;
     INV.PROVEEDOR = FAC.PROVEEDOR.text();
-    if (store::put(data::inventarFile) != ErrorCode::None || addMovement(receipt, line, previous) != ErrorCode::None ||
+    if (store::put(data::inventarFile) != ErrorCode::None ||
+        addMovement(receipt, line, previous, movement) != ErrorCode::None ||
         removeShortage() != ErrorCode::None)
         return Failure{ReceiptResult::Failed, {}};
     return std::nullopt;
@@ -162,8 +163,13 @@ std::optional<Failure> writeReceipt(const Receipt& receipt) {
     const std::optional<std::vector<data::FacitemsRecord>> lines = readLines(FAC.NUMERO.text());
     if (!lines)
         return Failure{ReceiptResult::Failed, {}};
+    // Counted once: inside the frame no other station adds movements, so each line's number is the
+    // count before the posting plus the movements it added already.
+    std::int64_t movements = store::records(data::transaFile);
+    if (movements < 0)
+        return Failure{ReceiptResult::Failed, {}};
     for (const data::FacitemsRecord& line : *lines) {
-        if (std::optional<Failure> failed = postLine(receipt, line))
+        if (std::optional<Failure> failed = postLine(receipt, line, movements++))
             return failed;
         if (receipt.lineDone)
             receipt.lineDone();

@@ -3,6 +3,7 @@
 // beside the time the same lines take to read by their key with hand-written SQLite, in the same
 // run. Prints both and their ratio at each size.
 
+#include "bench_support.h"
 #include "framework_fixture.h"
 
 #include "data/facitems.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
@@ -173,6 +175,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const QTemporaryDir settings;
+    benchsupport::useOwnSettingsFolders(settings.path());
     reports::setCompanyHeading(QStringLiteral("Bodega La Esquina"));
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%-36s %12s %12s %8s %6s\n", "receiving report, one invoice", "report ms", "raw ms", "ratio",

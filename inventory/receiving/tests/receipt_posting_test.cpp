@@ -189,6 +189,23 @@ private slots:
         QCOMPARE(store::records(data::comprasFile), 1);
     }
 
+    // Each line's movement is numbered by the movements before it, those already on file included.
+    void movementsAreNumberedOnFromThoseOnFile() {
+        for (int earlier = 0; earlier < 3; ++earlier) {
+            store::clear(data::transaFile);
+            TRA.CODIGO = QStringLiteral("B2");
+            QCOMPARE(store::add(data::transaFile), ErrorCode::None);
+        }
+        createLines({{"F-100", "A1", 5, "10.00", "15", "50.00"}, {"F-100", "B2", 1, "3.00", "4", "3.00"}});
+        QCOMPARE(postReceipt(receiptFor("F-100", "53.00")).result, ReceiptResult::Posted);
+        const std::vector<Movement> rows = movements();
+        QCOMPARE(rows.size(), std::size_t(5));
+        QCOMPARE(rows[3].code, QStringLiteral("A1"));
+        QCOMPARE(rows[3].sequence, 3);
+        QCOMPARE(rows[4].code, QStringLiteral("B2"));
+        QCOMPARE(rows[4].sequence, 4);
+    }
+
     // Two stations posting the same invoice at the same moment: it is posted exactly once.
     void twoStationsPostAnInvoiceOnce() {
         createLines({{"F-100", "A1", 5, "10.00", "15", "50.00"}});

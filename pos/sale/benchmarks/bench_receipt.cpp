@@ -2,6 +2,7 @@
 // preview page shown, beside the time hand-written SQLite takes to read the sale's lines in the
 // same run. Prints both and their ratio at the end.
 
+#include "bench_support.h"
 #include "framework_fixture.h"
 
 #include "data/compania.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const QTemporaryDir settings;
+    benchsupport::useOwnSettingsFolders(settings.path());
     environment = std::make_unique<framework::testing::Environment>();
     fillDetven();
     benchmark::RunSpecifiedBenchmarks();

@@ -57,11 +57,14 @@ namespace {
 // changes without an event (another thread, another process's file) goes unseen.
 constexpr int recheckMs = 5;
 
-// Handles what is queued, then sleeps in the event loop until the next event or `ms` at most;
-// deferred deletions run as in a wait of QTest.
-void processEventsOnce(int ms) {
+// Handles what is queued; deferred deletions run as in a wait of QTest.
+void handleQueued() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Sleeps in the event loop until the next event (handled) or `ms` at most.
+void sleepForEvents(int ms) {
     if (ms <= 0)
         return;
     QTimer wake;
@@ -86,11 +89,14 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
         return true;
     QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     for (;;) {
-        processEventsOnce(int(std::min<qint64>(deadline.remainingTime(), recheckMs)));
+        // Looked at between the queued events and the sleep, so that what they bring about is
+        // seen at once, not a recheck later.
+        handleQueued();
         if (condition())
             return true;
         if (deadline.hasExpired())
             return false;
+        sleepForEvents(int(std::min<qint64>(deadline.remainingTime(), recheckMs)));
     }
 }
 
