@@ -105,14 +105,15 @@ void createSaleWaitingToBePosted() {
     storage::testing::createWithRecords(data::ventaFile, 0, nullptr);
 }
 
-// The station's command line: the data folder and the sale's totals.
+// The station's command line: the data folder, the posting mode and the sale's totals.
 QStringList stationArguments(const QString& directory) {
     Decimal subtotal, discounts;
     for (int line = 0; line < Lines; ++line) {
         subtotal = subtotal + Decimal(quantity(line)) * price(line);
         discounts = discounts + discount(line);
     }
-    return {directory, subtotal.toString(), discounts.toString(), (subtotal - discounts).toString()};
+    return {directory, QStringLiteral("post"), subtotal.toString(), discounts.toString(),
+            (subtotal - discounts).toString()};
 }
 
 struct Product {
@@ -208,7 +209,7 @@ private:
 
 // A station started on the sale; answers once it is about to post.
 bool startPosting(QProcess& station, const QStringList& arguments) {
-    station.start(QStringLiteral(SALE_POSTING_STATION_PATH), arguments);
+    station.start(QStringLiteral(SALE_STATION_PATH), arguments);
     while (!station.canReadLine())
         if (!station.waitForReadyRead(30000))
             return false;
@@ -238,7 +239,7 @@ private slots:
         const Snapshot before(environment.databasePath());
         const Books untouched = booksOnFile();
         const QStringList arguments = stationArguments(environment.dataDirectory());
-        const Books whole = postedOnto(untouched, arguments[3]);
+        const Books whole = postedOnto(untouched, arguments[4]);
 
         QProcess unhindered;
         QVERIFY(startPosting(unhindered, arguments));

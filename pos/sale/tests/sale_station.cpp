@@ -3,11 +3,21 @@
 //                                     file; per sale one line out: "NUMBER CODE:QUANTITY ..."
 //   sale_station DIR hold             opens a sale with one line of the first product, writes its
 //                                     number and stays until it is killed
+//   sale_station DIR post SUBTOTAL DESCUENTO NETO
+//                                     posts the sale whose lines wait under the company's counter,
+//                                     dated by its working date, as the cash register starts it;
+//                                     writes "posting" just before the posting and "posted US" (its
+//                                     microseconds) after it, and exits with its outcome (SalePosting)
 // Exit 0 when every sale was posted; 100 for a bad command line or a file that does not open; 101
 // when a number could not be taken, a line not added or a sale not posted.
 
 #include "till.h"
 
+#include "data/compania.h"
+#include "data/venta.h"
+#include "pos/sale/sale_posting.h"
+
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -56,6 +66,35 @@ int hold() {
     return 0;
 }
 
+Decimal amount(const char* text) {
+    return Decimal::fromString(QString::fromLatin1(text));
+}
+
+int postWaiting(const char* subtotal, const char* descuento, const char* neto) {
+    using data::COM;
+    using data::VTA;
+    constexpr int postingTime = 3600001;
+    store::setToStart(data::companiaFile);
+    if (store::next(data::companiaFile) != store::ErrorCode::None)
+        return BadCommand;
+    store::clear(data::ventaFile);
+    VTA.FECHA = COM.FECHA;
+    VTA.OPERACION = COM.OPERACION;
+    VTA.CONSECUTIVO = COM.OPERACION;
+    VTA.VENDENUM = 1;
+    VTA.CLIENTE = QStringLiteral("Contado");
+    VTA.SUBTOTAL = amount(subtotal);
+    VTA.DESCUENTO = amount(descuento);
+    VTA.NETO = amount(neto);
+    std::puts("posting");
+    std::fflush(stdout);
+    QElapsedTimer posting;
+    posting.start();
+    const pos::SalePosting outcome = pos::postSale(postingTime).outcome;
+    std::printf("posted %lld\n", static_cast<long long>(posting.nsecsElapsed() / 1000));
+    return static_cast<int>(outcome);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,5 +112,7 @@ int main(int argc, char** argv) {
         return sell(static_cast<quint32>(std::stoul(argv[3])), std::stoi(argv[4]));
     if (mode == "hold" && argc == 3)
         return hold();
+    if (mode == "post" && argc == 6)
+        return postWaiting(argv[3], argv[4], argv[5]);
     return BadCommand;
 }
