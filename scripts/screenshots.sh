@@ -212,7 +212,7 @@ for _ in $(seq 30); do compgen -G "$work/data/orvanel/respaldos/*.db" >/dev/null
 
 click 555 113 # "Caja Registradora": the day's sales
 wait_colour 650 512 "$focused" # its list
-xdotool key alt+i # "Incorporar": a new sale
+xdotool key Insert # a new sale (Alt+I is shared by "Incorporar" and "Imprimir")
 wait_colour 405 638 "$action" # its "Procesar"
 sell_line 7591001 2 0 # Harina de maíz precocida 1 kg
 sell_line 7592002 2 10 # Refresco de cola 2 l, 10 % off
