@@ -52,8 +52,11 @@ public:
     virtual StoreError readEqual(int key, const std::string& value, Record& out) = 0; // 35
     virtual StoreError readId(RecordId id, Record& out) = 0;                          // 35
     virtual StoreError insert(Record& out) = 0;                                       // 40
-    // `expectedVersion` null: rewrite whatever is stored. 35 when the record is gone, 89 when a
-    // version was expected and differs (or the record is gone).
+    // Stores the buffer as record `id` and moves its version on. `expectedVersion` null: rewrite
+    // whatever is stored. 35 when the record is gone, 89 when a version was expected and differs
+    // (or the record is gone). The row stored afterwards is the buffer's whole: a back end may
+    // write only the values that differ from the row as this table last read or wrote it, but only
+    // while the row is still at that version; otherwise it writes every value.
     virtual StoreError update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) = 0;
     virtual StoreError erase(RecordId id, const std::int64_t* expectedVersion) = 0;
     virtual StoreError holdsOther(int key, const std::string& value, RecordId except, bool& found) = 0;

@@ -14,6 +14,31 @@ struct BindSink {
     }
 };
 
+// Binds the flagged columns only.
+struct ChangedBindSink {
+    BindSink bind;
+    const std::vector<bool>& changed;
+    std::size_t column = 0;
+    void integer(std::int64_t value) {
+        if (changed[column++])
+            bind.integer(value);
+    }
+    void real(double value) {
+        if (changed[column++])
+            bind.real(value);
+    }
+    void text(std::string_view value) {
+        if (changed[column++])
+            bind.text(value);
+    }
+};
+
+struct DiscardSink {
+    void integer(std::int64_t) {}
+    void real(double) {}
+    void text(std::string_view) {}
+};
+
 // The connection is its task's alone (opened without a mutex), so a column is read through its
 // value: one call into the statement per column instead of one per question asked of it.
 struct RowSource {
@@ -92,6 +117,21 @@ int bindRow(sqlite3_stmt* statement, RowCodec& codec, const FileDecl& file, cons
     int parameter = sink.parameter;
     for (const auto& value : keys)
         bindKey(statement, parameter++, value);
+    return parameter;
+}
+
+int bindChangedRow(sqlite3_stmt* statement, RowCodec& codec, const char* buffer, const char* image,
+                   const std::vector<bool>& changed, const std::vector<std::optional<std::string>>& keys) {
+    DiscardSink discard;
+    sqlite3_bind_int64(statement, 2, codec.encode(image, discard));
+    ChangedBindSink sink{{statement, 3}, changed};
+    // The texts bound stay valid until the next encode: the image goes first.
+    sqlite3_bind_int64(statement, 1, codec.encode(buffer, sink));
+    int parameter = sink.bind.parameter;
+    for (std::size_t key = 0; key < keys.size(); ++key) {
+        if (changed[sink.column + key])
+            bindKey(statement, parameter++, keys[key]);
+    }
     return parameter;
 }
 

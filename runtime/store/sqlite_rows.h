@@ -37,6 +37,13 @@ StoreError decodeRow(sqlite3_stmt* statement, const RowCodec& codec, char* into,
 int bindRow(sqlite3_stmt* statement, RowCodec& codec, const FileDecl& file, const char* buffer,
             std::vector<std::optional<std::string>>& keys);
 
+// Binds a rewrite of what `changed` flags (one flag per field column, then one per key): ?1 the
+// checksum of the record in `buffer`, ?2 the checksum the codec gives the record in `image`, from
+// ?3 on the flagged columns' values and the flagged keys' values in `keys`. Returns the index of
+// the next parameter.
+int bindChangedRow(sqlite3_stmt* statement, RowCodec& codec, const char* buffer, const char* image,
+                   const std::vector<bool>& changed, const std::vector<std::optional<std::string>>& keys);
+
 void bindKey(sqlite3_stmt* statement, int parameter, const std::optional<std::string>& value);
 
 } // namespace orv::store::backend

@@ -34,7 +34,7 @@ void bindBlob(sqlite3_stmt* statement, int parameter, const std::string& value) 
 SqliteTable::SqliteTable(Connection& connection, const FileDecl& file, const QString& label, OpenMode mode,
                          ShareLock lock, std::function<void(Connection&)> release)
     : connection_(connection), file_(file), mode_(mode), lock_(std::move(lock)), release_(std::move(release)),
-      schema_(schemaOf(file, label)), codec_(file), scratch_(file.bufferSize), seeks_(file.keys.size() + 1),
+      schema_(schemaOf(file, label)), codec_(file), image_(file.bufferSize), seeks_(file.keys.size() + 1),
       guarded_(
           std::any_of(file.keys.begin(), file.keys.end(), [](const KeyDecl& key) { return key.unique; })) {
     ++connection_.users;
@@ -164,9 +164,12 @@ StoreError SqliteTable::stepRow(sqlite3_stmt* prepared, int keyResult, Record& o
         return notFound;
     if (rc != SQLITE_ROW)
         return sqliteError(connection_.handle(), rc);
-    if (StoreError error = decodeRow(prepared, codec_, scratch_.data(), keyResult, out); failed(error))
+    imageId_ = 0;
+    if (StoreError error = decodeRow(prepared, codec_, image_.data(), keyResult, out); failed(error))
         return error;
-    std::memcpy(file_.buffer, scratch_.data(), file_.bufferSize);
+    imageId_ = out.id;
+    imageVersion_ = out.version;
+    std::memcpy(file_.buffer, image_.data(), file_.bufferSize);
     return ok();
 }
 
@@ -289,6 +292,20 @@ StoreError SqliteTable::stepWrite(sqlite3_stmt* prepared) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? ok() : sqliteError(connection_.handle(), rc);
 }
 
+StoreError SqliteTable::stepRewrite(sqlite3_stmt* prepared, std::int64_t& newVersion, bool& done) {
+    const int rc = sqlite3_step(prepared);
+    done = rc == SQLITE_ROW;
+    if (done)
+        newVersion = sqlite3_column_int64(prepared, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
+}
+
+void SqliteTable::keepImage(RecordId id, std::int64_t version) {
+    std::memcpy(image_.data(), file_.buffer, file_.bufferSize);
+    imageId_ = id;
+    imageVersion_ = version;
+}
+
 std::string SqliteTable::insertSql() const {
     std::string sql = "INSERT INTO " + schema_.table + " (ver, chk";
     std::string values = ") VALUES (1, ?1";
@@ -341,6 +358,7 @@ StoreError SqliteTable::stepInsert(Record& out) {
         return error;
     out.id = sqlite3_last_insert_rowid(connection_.handle());
     out.version = 1;
+    keepImage(out.id, out.version);
     return ok();
 }
 
@@ -367,20 +385,48 @@ StoreError SqliteTable::insert(Record& out) {
     return failed(error) ? error : committed;
 }
 
+std::string SqliteTable::assignments(const std::vector<bool>& written, int& parameter) const {
+    const std::size_t fields = schema_.columns.size();
+    std::string sql;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i])
+            sql += ", " + quoted(i < fields ? schema_.columns[i].name : schema_.keyColumns[i - fields]) +
+                   " = ?" + std::to_string(parameter++);
+    }
+    return sql;
+}
+
+std::string SqliteTable::waitingRowsGuard(const std::string& idParameter) const {
+    return " AND NOT EXISTS (SELECT 1 FROM " + schema_.table + " WHERE chk IS NULL AND id <> ?" +
+           idParameter + ")";
+}
+
 std::string SqliteTable::rewriteSql(bool watched, bool guarded) const {
-    std::string sql = "UPDATE " + schema_.table + " SET ver = coalesce(ver, 0) + 1, chk = ?1";
     int parameter = 2;
-    for (const ColumnDecl& column : schema_.columns)
-        sql += ", " + quoted(column.name) + " = ?" + std::to_string(parameter++);
-    for (const std::string& key : schema_.keyColumns)
-        sql += ", " + quoted(key) + " = ?" + std::to_string(parameter++);
+    const std::vector<bool> everything(schema_.columns.size() + schema_.keyColumns.size(), true);
+    std::string sql = "UPDATE " + schema_.table + " SET ver = coalesce(ver, 0) + 1, chk = ?1" +
+                      assignments(everything, parameter);
     const std::string id = std::to_string(parameter);
     sql += " WHERE id = ?" + id;
     if (watched)
         sql += " AND ver IS ?" + std::to_string(parameter + 1);
     if (guarded)
-        sql +=
-            " AND NOT EXISTS (SELECT 1 FROM " + schema_.table + " WHERE chk IS NULL AND id <> ?" + id + ")";
+        sql += waitingRowsGuard(id);
+    return sql + " RETURNING ver";
+}
+
+// ?1 the new checksum, ?2 the image's, then the changed values, the id and the image's version.
+// The checksum the row has must be the image's as the codec writes it: a row whose stored values
+// are not the codec's own (another program wrote them and they were only keyed since) is rewritten
+// whole, so that every column is stored as the codec writes it.
+std::string SqliteTable::changedRewriteSql(const std::vector<bool>& changed) const {
+    int parameter = 3;
+    std::string sql =
+        "UPDATE " + schema_.table + " SET ver = ver + 1, chk = ?1" + assignments(changed, parameter);
+    const std::string id = std::to_string(parameter);
+    sql += " WHERE id = ?" + id + " AND ver IS ?" + std::to_string(parameter + 1) + " AND chk IS ?2";
+    if (guarded_)
+        sql += waitingRowsGuard(id);
     return sql + " RETURNING ver";
 }
 
@@ -416,15 +462,60 @@ StoreError SqliteTable::stepUpdate(RecordId id, const std::int64_t* expectedVers
     sqlite3_bind_int64(prepared, parameter, id);
     if (watched)
         sqlite3_bind_int64(prepared, parameter + 1, *expectedVersion);
-    const int rc = sqlite3_step(prepared);
-    done = rc == SQLITE_ROW;
-    if (done)
-        newVersion = sqlite3_column_int64(prepared, 0);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? ok() : sqliteError(connection_.handle(), rc);
+    return stepRewrite(prepared, newVersion, done);
+}
+
+void SqliteTable::markChanged() {
+    const char* buffer = static_cast<const char*>(file_.buffer);
+    const std::vector<ColumnDecl>& columns = schema_.columns;
+    changed_.assign(columns.size() + file_.keys.size(), false);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        changed_[i] =
+            std::memcmp(buffer + columns[i].offset, image_.data() + columns[i].offset, columns[i].size) != 0;
+    keyValues_.clear();
+    for (std::size_t key = 0; key < file_.keys.size(); ++key) {
+        keyValues_.push_back(encodeKey(file_, file_.keys[key], buffer));
+        changed_[columns.size() + key] =
+            keyValues_.back() != encodeKey(file_, file_.keys[key], image_.data());
+    }
+}
+
+StoreError SqliteTable::stepChangedUpdate(RecordId id, const std::int64_t* expectedVersion,
+                                          std::int64_t& newVersion, bool& done) {
+    done = false;
+    if (imageId_ != id || (expectedVersion && *expectedVersion != imageVersion_))
+        return ok();
+    markChanged();
+    auto cached = changedRewrites_.find(changed_);
+    if (cached == changedRewrites_.end()) {
+        StoreError error;
+        sqlite3_stmt* prepared = connection_.statement(changedRewriteSql(changed_), error);
+        if (!prepared)
+            return error;
+        cached = changedRewrites_.emplace(changed_, prepared).first;
+    }
+    sqlite3_stmt* prepared = cached->second;
+    StatementUse use(prepared);
+    const int parameter = bindChangedRow(prepared, codec_, static_cast<const char*>(file_.buffer),
+                                         image_.data(), changed_, keyValues_);
+    sqlite3_bind_int64(prepared, parameter, id);
+    sqlite3_bind_int64(prepared, parameter + 1, imageVersion_);
+    return stepRewrite(prepared, newVersion, done);
 }
 
 StoreError SqliteTable::update(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion) {
     connection_.endScan();
+    bool done = false;
+    StoreError error = stepChangedUpdate(id, expectedVersion, newVersion, done);
+    if (!failed(error) && !done)
+        error = rewriteWhole(id, expectedVersion, newVersion);
+    if (!failed(error))
+        keepImage(id, newVersion);
+    return error;
+}
+
+StoreError SqliteTable::rewriteWhole(RecordId id, const std::int64_t* expectedVersion,
+                                     std::int64_t& newVersion) {
     bool done = false;
     StoreError error = stepUpdate(id, expectedVersion, guarded_, newVersion, done);
     if (failed(error) || done)

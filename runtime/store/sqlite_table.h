@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -69,12 +70,28 @@ private:
     sqlite3_stmt* prepareSeek(const Seek& seek, StoreError& error);
     StoreError stepRow(sqlite3_stmt* statement, int keyResult, Record& out, StoreError notFound);
     StoreError stepWrite(sqlite3_stmt* statement);
+    // `done` false when the statement matched no row; `newVersion` the row's version otherwise.
+    StoreError stepRewrite(sqlite3_stmt* statement, std::int64_t& newVersion, bool& done);
     StoreError missingRecordError(RecordId id, bool watched);
     std::string insertSql() const;
+    // ", column = ?n" for each column flagged in `written` (one flag per field column, then one per
+    // key), numbered on from `parameter`.
+    std::string assignments(const std::vector<bool>& written, int& parameter) const;
+    std::string waitingRowsGuard(const std::string& idParameter) const;
     std::string rewriteSql(bool watched, bool guarded) const;
+    std::string changedRewriteSql(const std::vector<bool>& changed) const;
     StoreError stepInsert(Record& out);
     StoreError stepUpdate(RecordId id, const std::int64_t* expectedVersion, bool guarded,
                           std::int64_t& newVersion, bool& done);
+    StoreError rewriteWhole(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion);
+    // Writes only the columns and key values in which the buffer differs from the image, when the
+    // image is of `id` and the row is still as it was read or written (its version and checksum);
+    // `done` false otherwise, with nothing written.
+    StoreError stepChangedUpdate(RecordId id, const std::int64_t* expectedVersion, std::int64_t& newVersion,
+                                 bool& done);
+    // Fills changed_ and keyValues_ for the record in the buffer.
+    void markChanged();
+    void keepImage(RecordId id, std::int64_t version);
     // Runs `write` of the buffer (when given) after the rows waiting for their keys are keyed, in
     // one change; 40 instead when a waiting row no index holds (`except` aside) has one of the
     // buffer's unique key values.
@@ -91,7 +108,14 @@ private:
     std::function<void(Connection&)> release_;
     TableSchema schema_;
     RowCodec codec_;
-    std::vector<char> scratch_;
+    // The record as this open last read or wrote it, and that row's position and version (id 0:
+    // none). The stored row's columns and key values are those the codec gives for it, as long as
+    // its version and checksum are still these.
+    std::vector<char> image_;
+    RecordId imageId_ = 0;
+    std::int64_t imageVersion_ = 0;
+    std::vector<bool> changed_; // of the buffer against the image: per field column, then per key
+    std::map<std::vector<bool>, sqlite3_stmt*> changedRewrites_;
     std::vector<std::optional<std::string>> keyValues_;
     std::string seekValue_; // the key value a kept scan was bound to
     std::vector<std::array<std::optional<sqlite3_stmt*>, Slots>> seeks_; // [key + 1]: physical first

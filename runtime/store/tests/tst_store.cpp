@@ -586,6 +586,159 @@ private slots:
         QCOMPARE(put(sampleFile), ErrorCode::RecordNotAvailable);
     }
 
+    // A rewrite sets the columns whose values changed and the key values made from them; the
+    // version moves on all the same. Triggers on single columns log what each put set.
+    void putSetsWhatChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("nothing") << "" << QStringList{};
+        QTest::newRow("a price") << "PRECIO" << QStringList{"PRECIO", "PRECIOKEY"};
+        QTest::newRow("a name's case, which one key ignores")
+            << "NOMBRE" << QStringList{"EXACTKEY", "NOMBRE"};
+        QTest::newRow("the code") << "CODIGO" << QStringList{"CODIGO", "CODKEY"};
+        QTest::newRow("an array element") << "DIAS_6" << QStringList{"DIAS_6"};
+    }
+
+    void putSetsWhatChanged() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, written);
+        QCOMPARE(addSample({QStringLiteral("C1"), QStringLiteral("ANA")}), ErrorCode::None);
+        logColumnWrites();
+        sample.record.CODIGO = QStringLiteral("C1");
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        const std::map<QString, std::function<void()>> changes = {
+            {"", [] {}},
+            {"PRECIO", [] { sample.record.PRECIO = Decimal::fromString(QStringLiteral("9.99")); }},
+            {"NOMBRE", [] { sample.record.NOMBRE = QStringLiteral("Ana"); }},
+            {"CODIGO", [] { sample.record.CODIGO = QStringLiteral("C9"); }},
+            {"DIAS_6", [] { sample.record.DIAS[5] = 99; }},
+        };
+        changes.at(change)();
+        const QByteArray stored = bufferBytes();
+        QCOMPARE(put(sampleFile), ErrorCode::None);
+        QCOMPARE(columnsWritten(), written);
+        QCOMPARE(rawRow(database_, QStringLiteral("SELECT ver FROM muestra")), QVariantList{qint64(2)});
+        clear(sampleFile);
+        QCOMPARE(get(sampleFile, RecordId(1)), ErrorCode::None);
+        QCOMPARE(bufferBytes(), stored);
+        QCOMPARE(codesInOrder(sampleKey("EXACTKEY"), false), QStringList{sample.record.CODIGO.text()});
+    }
+
+    // A put writes the row whole where it cannot rely on the row holding what it last read or
+    // wrote: after a rolled-back put, after a failed read of another record, and on a row holding
+    // values another program wrote (only keyed since), which are then stored as the store writes
+    // them.
+    void putRewritesWholeWhatItCannotRelyOn_data() {
+        QTest::addColumn<QString>("sql"); // run while the file is closed
+        QTest::addColumn<bool>("rolledBack");
+        QTest::addColumn<bool>("readOther");
+        QTest::newRow("a rolled-back put") << "" << true << false;
+        QTest::newRow("a failed read of another record")
+            << "UPDATE muestra SET CANTIDAD = 5, ver = ver + 1 WHERE id = 2" << false << true; // damaged
+        QTest::newRow("another program's values")
+            << "UPDATE muestra SET NOTA = 'n  ', FECHA = NULL WHERE id = 1" << false << false;
+    }
+
+    void putRewritesWholeWhatItCannotRelyOn() {
+        QFETCH(QString, sql);
+        QFETCH(bool, rolledBack);
+        QFETCH(bool, readOther);
+        fillNames({"ANA", "BETO"});
+        if (!sql.isEmpty()) {
+            close(sampleFile);
+            rawSql(database_, sql);
+            QCOMPARE(open(sampleFile), ErrorCode::None); // the values left as they are
+        }
+        logColumnWrites();
+        QCOMPARE(get(sampleFile, RecordId(1)), ErrorCode::None);
+        sample.record.NOMBRE = QStringLiteral("ZOE");
+        if (rolledBack) {
+            QCOMPARE(beginTransaction({&sampleFile}, 2), ErrorCode::None);
+            QCOMPARE(put(sampleFile), ErrorCode::None);
+            QCOMPARE(rollback(), ErrorCode::None);
+        }
+        if (readOther) {
+            const QByteArray typed = bufferBytes();
+            QCOMPARE(get(sampleFile, RecordId(2)), ErrorCode::InvalidDataFile);
+            QCOMPARE(bufferBytes(), typed);
+        }
+        sample.record.PRECIO = Decimal::fromString(QStringLiteral("1.50"));
+        QCOMPARE(put(sampleFile), ErrorCode::None);
+        QCOMPARE(columnsWritten(), loggedColumns());
+        QCOMPARE(
+            rawRow(database_, QStringLiteral("SELECT FECHA, NOTA = rtrim(NOTA) FROM muestra WHERE id = 1")),
+            (QVariantList{qint64(0), qint64(1)}));
+        clear(sampleFile);
+        sample.record.NOMBRE = QStringLiteral("ZOE");
+        QCOMPARE(get(sampleKey("NOMKEY")), ErrorCode::None);
+        QCOMPARE(recordId(sampleFile), RecordId(1));
+        QCOMPARE(sample.record.PRECIO.value(), Decimal::fromString(QStringLiteral("1.50")));
+    }
+
+    // Another station's change of a column this put leaves alone still counts: a watched put is
+    // refused, an unwatched one writes its whole record over it, as before.
+    void putAfterAnotherStationChangedOtherColumns_data() {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("watched") << true;
+        QTest::newRow("not watched") << false;
+    }
+
+    void putAfterAnotherStationChangedOtherColumns() {
+        QFETCH(bool, watched);
+        QCOMPARE(addSample({QStringLiteral("C1"), QStringLiteral("ANA")}), ErrorCode::None);
+        if (watched)
+            watch(sampleFile);
+        QCOMPARE(get(sampleFile, RecordId(1)), ErrorCode::None);
+        const QByteArray read = bufferBytes();
+        QCOMPARE(inTask(*other_,
+                        [] {
+                            open(sampleFile);
+                            get(sampleFile, RecordId(1));
+                            sample.record.FLAG = 7;
+                            return put(sampleFile);
+                        }),
+                 ErrorCode::None);
+        std::memcpy(&sample, read.constData(), sizeof sample); // the other task shares the buffer
+        sample.record.NOMBRE = QStringLiteral("MIO");
+        QCOMPARE(put(sampleFile), watched ? ErrorCode::RecordChanged : ErrorCode::None);
+        QCOMPARE(rawRow(database_, QStringLiteral("SELECT NOMBRE, FLAG FROM muestra")),
+                 watched ? (QVariantList{QStringLiteral("ANA"), qint64(7)})
+                         : (QVariantList{QStringLiteral("MIO"), qint64(0)}));
+    }
+
+    // A put that changes nothing moves the version: another station's watch sees it.
+    void putOfNothingChangedMovesTheWatch() {
+        QCOMPARE(addSample({QStringLiteral("C1"), QStringLiteral("ANA")}), ErrorCode::None);
+        QCOMPARE(inTask(*other_,
+                        [] {
+                            open(sampleFile);
+                            watch(sampleFile);
+                            return get(sampleFile, RecordId(1));
+                        }),
+                 ErrorCode::None);
+        QCOMPARE(get(sampleFile, RecordId(1)), ErrorCode::None);
+        QCOMPARE(put(sampleFile), ErrorCode::None);
+        QCOMPARE(inTask(*other_, [] { return put(sampleFile); }), ErrorCode::RecordChanged);
+    }
+
+    // A changed unique key value moves the record in that key alone, and a value another record
+    // holds is refused with nothing written.
+    void putOfAKeyField() {
+        fillNames({"ANA", "BETO"});
+        sample.record.CODIGO = QStringLiteral("C1");
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::None);
+        sample.record.CODIGO = QStringLiteral("c2");
+        QCOMPARE(put(sampleFile), ErrorCode::DuplicateKey);
+        QCOMPARE(rawRow(database_, QStringLiteral("SELECT CODIGO, ver FROM muestra WHERE id = 1")),
+                 (QVariantList{QStringLiteral("C1"), qint64(1)}));
+        sample.record.CODIGO = QStringLiteral("C3");
+        QCOMPARE(put(sampleFile), ErrorCode::None);
+        QCOMPARE(codesInOrder(sampleKey("CODKEY"), false), (QStringList{"C2", "C3"}));
+        QCOMPARE(codesInOrder(sampleKey("NOMKEY"), false), (QStringList{"C3", "C2"}));
+        sample.record.CODIGO = QStringLiteral("C1");
+        QCOMPARE(get(sampleKey("CODKEY")), ErrorCode::RecordNotFound);
+    }
+
     void streamAndTransactions() {
         QCOMPARE(create(lineFile), ErrorCode::None);
         QCOMPARE(open(lineFile), ErrorCode::None);
@@ -777,6 +930,29 @@ private slots:
     }
 
 private:
+    static QStringList loggedColumns() {
+        return {"CODIGO", "CODKEY", "DIAS_6", "EXACTKEY", "NOMBRE", "NOMKEY", "PRECIO", "PRECIOKEY"};
+    }
+
+    // Each update that sets one of loggedColumns() adds its name to table `written`.
+    void logColumnWrites() {
+        close(sampleFile);
+        QString sql = QStringLiteral("CREATE TABLE written (name TEXT);");
+        for (const QString& column : loggedColumns())
+            sql += QStringLiteral("CREATE TRIGGER log_%1 AFTER UPDATE OF \"%1\" ON muestra BEGIN INSERT INTO "
+                                  "written VALUES ('%1'); END;")
+                       .arg(column);
+        rawSql(database_, sql);
+        QCOMPARE(open(sampleFile), ErrorCode::None);
+    }
+
+    QStringList columnsWritten() const {
+        const QVariantList names =
+            rawRow(database_, QStringLiteral("SELECT coalesce(group_concat(name, ' '), '') FROM "
+                                             "(SELECT name FROM written ORDER BY name)"));
+        return names.value(0).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+
     ErrorCode openInOtherTask(OpenMode mode) {
         return inTask(*other_, [&] { return open(sampleFile, mode); });
     }
