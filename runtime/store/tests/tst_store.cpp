@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,7 +207,8 @@ private slots:
     void dataDirectoryFromProfile_data() {
         QTest::addColumn<QString>("directorio");
         QTest::addColumn<QString>("expected");
-        const QString programData = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/orvanel");
+        const QString programData =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orvanel");
         QTest::newRow("plain") << "/srv/tienda"
                                << "/srv/tienda";
         QTest::newRow("trailing blanks removed") << "/srv/tienda   "
