@@ -19,6 +19,7 @@ using report::Field;
 using report::Font;
 using report::Mils;
 using report::Text;
+using report::rightAligned;
 
 const QString companyValue = QStringLiteral("EMPRESA");
 const QString quantityTotal = QStringLiteral("TOTALCANTIDAD");
@@ -39,12 +40,7 @@ Field field(Mils x, Mils y, const char* name, const char* picture, const Font& f
 // A figure whose picture starts at `x`, `characters` wide: it ends where its picture ends.
 Field figure(Mils x, int characters, Mils y, const QString& name, const char* picture, const Font& font) {
     constexpr Mils characterWidth = 62;
-    return Field{.x = x + characters * characterWidth,
-                 .y = y,
-                 .name = name,
-                 .picture = QString::fromLatin1(picture),
-                 .font = font,
-                 .align = Align::Right};
+    return rightAligned(x + characters * characterWidth, y, name, QString::fromLatin1(picture), font);
 }
 
 Band pageHeader() {

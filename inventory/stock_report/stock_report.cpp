@@ -15,6 +15,7 @@ using report::Font;
 using report::Mils;
 using report::Rule;
 using report::Text;
+using report::rightAligned;
 
 constexpr double bodyPoints = 9;
 const Font body{.points = bodyPoints};
@@ -42,17 +43,12 @@ Field leftField(Mils x, Mils y, const QString& name, const QString& picture, con
     return Field{.x = x, .y = y, .name = name, .picture = picture, .font = font};
 }
 
-// A number that ends at `right`.
-Field number(Mils right, Mils y, const QString& name, const QString& picture, const Font& font) {
-    return Field{.x = right, .y = y, .name = name, .picture = picture, .font = font, .align = Align::Right};
-}
-
 Field detailNumber(Mils right, const QString& name, const QString& picture) {
-    return number(right, 0, name, picture, detailFont);
+    return rightAligned(right, 0, name, picture, detailFont);
 }
 
 Field totalNumber(Mils y, const QString& name) {
-    return number(totalCostRight, y, name, QStringLiteral("@n-15.2"), bold);
+    return rightAligned(totalCostRight, y, name, QStringLiteral("@n-15.2"), bold);
 }
 
 Band pageHeader() {

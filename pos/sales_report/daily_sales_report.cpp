@@ -15,6 +15,7 @@ using report::Font;
 using report::Mils;
 using report::Rule;
 using report::Text;
+using report::rightAligned;
 
 const QString companyValue = QStringLiteral("EMPRESA");
 const QString dayValue = QStringLiteral("FECHAVENTAS");
@@ -39,15 +40,6 @@ constexpr Mils netRight = 6700;
 Text rightText(Mils right, Mils y, const char* content) {
     return Text{
         .x = right, .y = y, .text = QString::fromUtf8(content), .font = heading, .align = Align::Right};
-}
-
-Field number(Mils right, Mils y, const QString& name, const char* picture, const Font& font) {
-    return Field{.x = right,
-                 .y = y,
-                 .name = name,
-                 .picture = QString::fromLatin1(picture),
-                 .font = font,
-                 .align = Align::Right};
 }
 
 Band pageHeader() {
@@ -79,25 +71,25 @@ Band pageHeader() {
 
 Band detail() {
     return Band{.height = 180,
-                .items = {number(operationRight, 0, QStringLiteral("VTA:OPERACION"), "@n9", figures),
+                .items = {rightAligned(operationRight, 0, QStringLiteral("VTA:OPERACION"), "@n9", figures),
                           Field{.x = timeLeft,
                                 .y = 0,
                                 .name = QStringLiteral("VTA:HORA"),
                                 .picture = QStringLiteral("@t3"),
                                 .font = figures},
-                          number(subtotalRight, 0, QStringLiteral("VTA:SUBTOTAL"), "@n-15.2", figures),
-                          number(discountRight, 0, QStringLiteral("VTA:DESCUENTO"), "@n-15.2", figures),
-                          number(netRight, 0, QStringLiteral("VTA:NETO"), "@n-15.2", figures)}};
+                          rightAligned(subtotalRight, 0, QStringLiteral("VTA:SUBTOTAL"), "@n-15.2", figures),
+                          rightAligned(discountRight, 0, QStringLiteral("VTA:DESCUENTO"), "@n-15.2", figures),
+                          rightAligned(netRight, 0, QStringLiteral("VTA:NETO"), "@n-15.2", figures)}};
 }
 
 Band totals() {
     return Band{.height = 400,
                 .items = {Rule{.x = 0, .y = 40, .thickness = 10},
                           Text{.x = 0, .y = 110, .text = QStringLiteral("Totales"), .font = heading},
-                          number(operationRight, 110, countTotal, "@n-7", totalFigures),
-                          number(subtotalRight, 110, subtotalTotal, "@n-15.2", totalFigures),
-                          number(discountRight, 110, discountTotal, "@n-15.2", totalFigures),
-                          number(netRight, 110, netTotal, "@n-15.2", totalFigures)}};
+                          rightAligned(operationRight, 110, countTotal, "@n-7", totalFigures),
+                          rightAligned(subtotalRight, 110, subtotalTotal, "@n-15.2", totalFigures),
+                          rightAligned(discountRight, 110, discountTotal, "@n-15.2", totalFigures),
+                          rightAligned(netRight, 110, netTotal, "@n-15.2", totalFigures)}};
 }
 
 // The company heading and the day the run prints.

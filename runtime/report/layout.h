@@ -58,6 +58,11 @@ struct Field {
     Align align = Align::Left;
 };
 
+// A figure whose text ends at `right`, as the columns of amounts are set.
+inline Field rightAligned(Mils right, Mils y, const QString& name, const QString& picture, const Font& font) {
+    return Field{.x = right, .y = y, .name = name, .picture = picture, .font = font, .align = Align::Right};
+}
+
 // A horizontal line whose top edge is at y. Length 0 runs to the right margin.
 struct Rule {
     Mils x = 0;
