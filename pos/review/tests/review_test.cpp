@@ -148,9 +148,11 @@ bool showsWhole(int control) {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QRect contents =
-        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
     constexpr int lineEditMargins = 2 * 2; // QLineEdit keeps 2 pixels clear on either side of its text
     return edit->fontMetrics().horizontalAdvance(edit->text()) <= contents.width() - lineEditMargins;
 }
@@ -305,9 +307,9 @@ private slots:
         typeDate(verventas::Month, QStringLiteral("3/24"));
         QTRY_COMPARE(text(verVentasName, verventas::MonthSales), QStringLiteral("99.999.999,99"));
         QCOMPARE(text(verVentasName, verventas::MonthOperations), QStringLiteral("32.000"));
-        for (const int sum : {verventas::DaySubTotal, verventas::DayDiscount, verventas::DayNet,
-                              verventas::MonthOperations, verventas::MonthSales, verventas::MonthDiscount,
-                              verventas::MonthCash, verventas::MonthCredit})
+        for (const int sum :
+             {verventas::DaySubTotal, verventas::DayDiscount, verventas::DayNet, verventas::MonthOperations,
+              verventas::MonthSales, verventas::MonthDiscount, verventas::MonthCash, verventas::MonthCredit})
             QVERIFY2(showsWhole(sum), qPrintable(text(verVentasName, sum)));
         testing::click(verVentasName, verventas::CloseButton);
         QVERIFY(waitForTaskEnd(task));
