@@ -445,7 +445,7 @@ Task<> Browse::refreshWindow() {
             *order.reset = order.settings->range->value();
             order.haveReset = true;
         }
-        getCurrentRecord();
+        const bool highlighted = getCurrentRecord();
         co_await resetView();
         const bool fromStart = previousSortOrder_ == 0 ? !selecting() : resetFlag_;
         resetFlag_ = false;
@@ -454,7 +454,9 @@ Task<> Browse::refreshWindow() {
             co_await refreshPage(RefreshMode::FromStart);
             postNewSelection();
         } else {
-            co_await locate(false);
+            // In the same order the highlighted record is found by its position: its key value
+            // alone would find the first of the records that share it.
+            co_await locate(highlighted && !orderChanged);
         }
         page_.copyCurrentToRecord();
         co_await computeDistribution();

@@ -29,6 +29,9 @@ using namespace verventas;
 // The sums sit under the columns they add up, each ending where its column ends as far as the
 // width of its picture lets it.
 constexpr int sumsRow = 148;
+// A month's sums outgrow their columns: each box holds "99.999.999,99" whole, so the boxes follow one
+// another in column order from the sales on, each starting under its own column.
+constexpr int monthSumWidth = 52;
 
 ui::ControlLayout tab(int number, const char* title) {
     return {.number = number, .kind = ControlKind::Tab, .text = QString::fromUtf8(title), .parent = Sheet};
@@ -84,10 +87,10 @@ ui::WindowLayout verVentasWindow() {
                      "45R(2)|M~Contado~@n-15.2@60R(2)|M~Crédito~@n-15.2@",
                      MonthTab),
                 sum(MonthOperations, 4, 38, "n7", MonthTab),
-                sum(MonthSales, 44, 44, "n-15.2", MonthTab),
-                sum(MonthDiscount, 90, 44, "n-15.2", MonthTab),
-                sum(MonthCash, 136, 43, "n-15.2", MonthTab),
-                sum(MonthCredit, 181, 58, "n-15.2", MonthTab),
+                sum(MonthSales, 44, monthSumWidth, "n-15.2", MonthTab),
+                sum(MonthDiscount, 98, monthSumWidth, "n-15.2", MonthTab),
+                sum(MonthCash, 152, monthSumWidth, "n-15.2", MonthTab),
+                sum(MonthCredit, 206, monthSumWidth, "n-15.2", MonthTab),
                 close,
             }};
 }

@@ -444,6 +444,7 @@ private slots:
     void deleteEntry_data();
     void deleteEntry();
     void changeRebuildsAroundTheChangedRecord();
+    void focusRegainKeepsTheHighlightAmongEqualKeys();
     void incrementalLocator();
     void thumbDrag_data();
     void thumbDrag();
@@ -682,6 +683,23 @@ void BrowseTest::changeRebuildsAroundTheChangedRecord() {
     QCOMPARE(form.requests, std::vector<std::int32_t>{RequestChange});
     QCOMPARE(browse.highlighted(), QStringLiteral("M RENOMBRADO"));
     QVERIFY(!browse.shown().contains(names[0]));
+    browse.close();
+}
+
+// Suppliers of one name share their key value: the list read again when the window regains the
+// focus stays on the one that was highlighted, not on the first of that name.
+void BrowseTest::focusRegainKeepsTheHighlightAmongEqualKeys() {
+    Environment environment;
+    makeSuppliers({"ALFA", "MISMO", "MISMO", "MISMO", "ZETA"});
+    startBrowse();
+    Opened browse;
+    for (int row = 1; row < 4; ++row)
+        browse.key(Qt::Key_Down);
+    QCOMPARE(browse.list().cell(browse.list().choice(), 1), code(3));
+    browse.window().post(ui::EventKind::FocusRegained);
+    browse.settle();
+    QCOMPARE(browse.list().cell(browse.list().choice(), 1), code(3));
+    QCOMPARE(browse.shown(), (QStringList{"ALFA", "MISMO", "MISMO", "MISMO", "ZETA"}));
     browse.close();
 }
 

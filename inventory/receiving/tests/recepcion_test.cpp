@@ -199,9 +199,11 @@ QString shownTotal() {
     return testing::control(receiving, LineCostTotal).decimal().toString();
 }
 
+// From the line highlighted now, as the cashier moves with the arrow keys.
 void highlightLine(int row) {
-    for (int step = 1; step < row; ++step)
-        testing::keyClick(receiving, Lines, Qt::Key_Down);
+    const int from = testing::control(receiving, Lines).choice();
+    for (int step = from; step != row; step += from < row ? 1 : -1)
+        testing::keyClick(receiving, Lines, from < row ? Qt::Key_Down : Qt::Key_Up);
     QTRY_COMPARE(testing::control(receiving, Lines).choice(), row);
 }
 
@@ -416,6 +418,7 @@ private slots:
         QVERIFY(testing::waitForWindowClosed(lineForm));
         QTRY_COMPARE(shownTotal(), QStringLiteral("90.00"));
         QCOMPARE(storedLines(QStringLiteral("F-100")), (std::vector<StoredLine>{{5, "60.00"}, {3, "30.00"}}));
+        QCOMPARE(testing::control(receiving, Lines).choice(), 2); // the changed line stays highlighted
         highlightLine(1);
         testing::click(receiving, DeleteLine);
         QTRY_COMPARE(lineRows(), 1);

@@ -26,7 +26,10 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +138,23 @@ QString cell(const QString& procedure, int list, int row, int column) {
 
 int rows(const QString& procedure, int list) {
     return testing::control(procedure, list).window().list(list).rowCount();
+}
+
+// The entry's whole text fits between its frame and margins, so none of it is scrolled away.
+bool showsWhole(int control) {
+    auto* edit = qobject_cast<QLineEdit*>(testing::control(verVentasName, control).widget());
+    if (!edit)
+        return false;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    constexpr int lineEditMargins = 2 * 2; // QLineEdit keeps 2 pixels clear on either side of its text
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <= contents.width() - lineEditMargins;
 }
 
 // Types a date into a date spin box and leaves it, as a user does.
@@ -267,6 +287,30 @@ private slots:
         QCOMPARE(text(verVentasName, verventas::MonthCash), sums[3]);
         QCOMPARE(text(verVentasName, verventas::MonthCredit), QStringLiteral("0,00"));
         snapshot(verVentasName, QStringLiteral("verventas-month"));
+        testing::click(verVentasName, verventas::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // A busy month's sums, eight digits before the decimals, are shown whole in their boxes, as
+    // are the day's sums of a busy day.
+    void busySumsShowWhole() {
+        const int march1 = dayNumber(QDate(2024, 3, 1));
+        createSales({{march15, 1, "9999999.99", "999999.99", "9999999.99"},
+                     {march15, 2, "9999999.99", "999999.99", "9999999.99"}});
+        createCashDays({{march1, "88888888.88", "8888888.88", "88888888.88", 30000},
+                        {march1 + 1, "11111111.11", "1111111.11", "11111111.11", 2000}});
+        const TaskId task = startProcedure(verVentasName, &verVentas);
+        QVERIFY(testing::waitForWindow(verVentasName));
+        typeDate(verventas::Day, QStringLiteral("15/03/24"));
+        QTRY_COMPARE(text(verVentasName, verventas::DayNet), QStringLiteral("19.999.999,98"));
+        showTab(verventas::MonthTab);
+        typeDate(verventas::Month, QStringLiteral("3/24"));
+        QTRY_COMPARE(text(verVentasName, verventas::MonthSales), QStringLiteral("99.999.999,99"));
+        QCOMPARE(text(verVentasName, verventas::MonthOperations), QStringLiteral("32.000"));
+        for (const int sum :
+             {verventas::DaySubTotal, verventas::DayDiscount, verventas::DayNet, verventas::MonthOperations,
+              verventas::MonthSales, verventas::MonthDiscount, verventas::MonthCash, verventas::MonthCredit})
+            QVERIFY2(showsWhole(sum), qPrintable(text(verVentasName, sum)));
         testing::click(verVentasName, verventas::CloseButton);
         QVERIFY(waitForTaskEnd(task));
     }
