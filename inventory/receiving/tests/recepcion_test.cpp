@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -625,6 +626,39 @@ private slots:
         QCOMPARE(answerMessage(QStringLiteral("Seleccione..."), ui::ButtonNo), QStringLiteral("Imprimir Recepción"));
         QVERIFY(waitForTaskEnd(task));
         QCOMPARE(test::product(QStringLiteral("A1"))->existencia, 5);
+    }
+
+    // A line's read refused once the list shows the typed number's lines, while they are totalled:
+    // message 35 names the lines' file over no total, the form closes and nothing is posted; the
+    // lines stay on file.
+    void aRefusedReadWhileTotallingCloses_data() {
+        QTest::addColumn<int>("passing"); // reads let through after the number is typed
+        // The first five reads come before the list shows the two lines; every read from there to
+        // the end of the totals is refused in turn.
+        for (int passing = 5; passing <= 9; ++passing)
+            QTest::addRow("read %d", passing + 1) << passing;
+    }
+    void aRefusedReadWhileTotallingCloses() {
+        QFETCH(int, passing);
+        const TaskId task = openForm();
+        auto* edit = qobject_cast<QLineEdit*>(testing::control(receiving, Factura).widget());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("F-100"));
+        store::testing::failAfter(store::testing::Fault::Read, passing, 1,
+                                  {ErrorCode::FileSystemError, 5, "Input/output error"});
+        testing::keyClickFocused(Qt::Key_Tab);
+        QMessageBox* box = testing::waitForMessage(QStringLiteral("Record Retrieval Error"));
+        QVERIFY(box);
+        QVERIFY(testing::messageBoxText(box).contains(QStringLiteral("from the facitems file")));
+        QCOMPARE(lineRows(), 2);
+        QCOMPARE(shownTotal(), QStringLiteral("0.00"));
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(waitForTaskEnd(task));
+        QVERIFY(!ui::findWindow(receiving));
+        QVERIFY(!invoice(QStringLiteral("F-100")));
+        QCOMPARE(recordsOf(data::transaFile), 0);
+        QCOMPARE(test::product(QStringLiteral("A1"))->existencia, -2);
+        QCOMPARE(storedLines(QStringLiteral("F-100")).size(), std::size_t(2));
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "profile/folders.h"
 #include "report/printing.h"
 #include "store/store.h"
+#include "store/testing/fault_injection.h"
 #include "ui/list_control.h"
 #include "ui/testing/ui_testing.h"
 #include "ui/window.h"
@@ -27,6 +28,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -157,14 +159,19 @@ bool showsWhole(int control) {
     return edit->fontMetrics().horizontalAdvance(edit->text()) <= contents.width() - lineEditMargins;
 }
 
-// Types a date into a date spin box and leaves it, as a user does.
-void typeDate(int control, const QString& date) {
+// Types a date into a date spin box and leaves it, as a user does, not waiting for what follows.
+void startTypingDate(int control, const QString& date) {
     auto* box = qobject_cast<QSpinBox*>(testing::control(verVentasName, control).widget());
     QVERIFY(box);
     box->setFocus();
     box->selectAll();
     testing::keyClicks(verVentasName, control, date);
     testing::keyClick(verVentasName, control, Qt::Key_Tab);
+}
+
+// The same, and what the window does with it done.
+void typeDate(int control, const QString& date) {
+    startTypingDate(control, date);
     QVERIFY(testing::waitForEventsHandled(*ui::findWindow(verVentasName)));
 }
 
@@ -201,7 +208,9 @@ class ReviewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { store::testing::installFaultInjection(); }
     void init() {
+        store::testing::clearFaults();
         environment = std::make_unique<FormEnvironment>();
         pdfFolder = std::make_unique<QTemporaryDir>();
         report::setPrintSettings({.pdfFolder = pdfFolder->path(), .alwaysPdf = true});
@@ -461,6 +470,64 @@ private slots:
             QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("venta-diaria-%1.pdf").arg(details.size())));
         QCOMPARE(reportDate(), march15);
         QTRY_COMPARE(text(register_, cajatotal::Count), QString::number(expected.operations.size() + 1));
+        testing::click(register_, cajatotal::CloseButton);
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // A sale's read refused while the day's list is summed: message 35 names "venta" over the
+    // list already shown and no sums, then the window closes.
+    void aRefusedReadWhileSummingTheDayCloses_data() {
+        QTest::addColumn<int>("passing"); // reads let through after the day is typed
+        // The list reads its page of three sales in four reads first.
+        const int beforeTheSums = 4;
+        QTest::newRow("the first sale") << beforeTheSums;
+        QTest::newRow("the last sale") << beforeTheSums + 2;
+        QTest::newRow("past the last sale") << beforeTheSums + 3;
+    }
+    void aRefusedReadWhileSummingTheDayCloses() {
+        QFETCH(int, passing);
+        createSales(marchSales);
+        createCashDays({});
+        const TaskId task = startProcedure(verVentasName, &verVentas);
+        QVERIFY(testing::waitForWindow(verVentasName));
+        const QString noSums = text(verVentasName, verventas::DaySubTotal);
+        store::testing::failAfter(store::testing::Fault::Read, passing, 1,
+                                  {store::ErrorCode::FileSystemError, 5, "Input/output error"});
+        startTypingDate(verventas::Day, QStringLiteral("15/03/24"));
+        QMessageBox* box = testing::waitForMessage(QStringLiteral("Record Retrieval Error"));
+        QVERIFY(box);
+        QVERIFY(testing::messageBoxText(box).contains(QStringLiteral("from the venta file")));
+        QCOMPARE(rows(verVentasName, verventas::DayList), 3);
+        QCOMPARE(text(verVentasName, verventas::DaySubTotal), noSums);
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(testing::waitForWindowClosed(verVentasName));
+        QVERIFY(waitForTaskEnd(task));
+    }
+
+    // A sale's read refused while the daily report reads the day's sales: message 35 names
+    // "venta", nothing is printed and the register stays open.
+    void aRefusedReadEndsTheDailyReport_data() {
+        QTest::addColumn<int>("passing"); // reads let through after "&Imprimir"
+        QTest::newRow("the first sale") << 0;
+        QTest::newRow("the last sale") << 2;
+        QTest::newRow("past the last sale") << 3;
+    }
+    void aRefusedReadEndsTheDailyReport() {
+        QFETCH(int, passing);
+        createCompany(march15);
+        createSales(marchSales);
+        const QString register_ = QStringLiteral("CajaTotal");
+        const TaskId task = startProcedure(register_, &CajaTotal);
+        QVERIFY(testing::waitForWindow(register_));
+        store::testing::failAfter(store::testing::Fault::Read, passing, 1,
+                                  {store::ErrorCode::FileSystemError, 5, "Input/output error"});
+        testing::click(register_, cajatotal::PrintButton);
+        QVERIFY(answerMessage(QStringLiteral("Record Retrieval Error"), ui::ButtonOk)
+                    .contains(QStringLiteral("from the venta file")));
+        QVERIFY(testing::waitForWindowClosed(informeVentaDiariaName));
+        QVERIFY(!ui::findWindow(reports::reportPreviewName));
+        QVERIFY(QDir(pdfFolder->path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+        QVERIFY(ui::findWindow(register_));
         testing::click(register_, cajatotal::CloseButton);
         QVERIFY(waitForTaskEnd(task));
     }

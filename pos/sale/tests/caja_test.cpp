@@ -27,6 +27,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace orv;
@@ -257,6 +258,46 @@ private slots:
         QCOMPARE(count(data::ventaFile), 1);
         readStoredFirst(data::companiaFile);
         QCOMPARE(COM.OPERACION, 6);
+    }
+
+    // A line's read refused while the sale totals its lines after a new line: standard message 35
+    // names the lines' file over the list already refreshed and the old totals, then the window
+    // closes as cancelled and nothing is posted; the lines stay and the next sale shows them.
+    void aRefusedReadWhileTotallingEndsTheSale_data() {
+        QTest::addColumn<int>("passing"); // reads let through after the line form's Ok
+        // The line form reads its product once, the list its page of two lines in four reads.
+        const int beforeTheTotals = 5;
+        QTest::newRow("the first line") << beforeTheTotals;
+        QTest::newRow("the new line") << beforeTheTotals + 1;
+        QTest::newRow("past the last line") << beforeTheTotals + 2;
+    }
+    void aRefusedReadWhileTotallingEndsTheSale() {
+        QFETCH(int, passing);
+        FormEnvironment world;
+        const Shop shop;
+        createShop(shop);
+        Sale selling;
+        QVERIFY(selling.addLine("A100", "2"));
+        QCOMPARE(text(sale, caja::Neto), QStringLiteral("4,00"));
+        testing::click(sale, caja::InsertLine);
+        QVERIFY(testing::waitForWindow(lineForm));
+        enter(lineForm, line::Codigo, QStringLiteral("B200"));
+        enter(lineForm, line::Cantidad, QStringLiteral("1"));
+        store::testing::failAfter(store::testing::Fault::Read, passing, 1,
+                                  {store::ErrorCode::FileSystemError, 5, "Input/output error"});
+        testing::click(lineForm, line::OkButton);
+        QMessageBox* box = testing::waitForMessage(QStringLiteral("Record Retrieval Error"));
+        QVERIFY(box);
+        QVERIFY(testing::messageBoxText(box).contains(QStringLiteral("from the detven file")));
+        QCOMPARE(rows(sale, caja::Lines), 2);
+        QCOMPARE(text(sale, caja::Neto), QStringLiteral("4,00"));
+        testing::answerMessage(box, ui::ButtonOk);
+        QVERIFY(selling.closed());
+        selling.end();
+        checkNothingPosted(shop);
+        QCOMPARE(count(data::detvenFile), 2);
+        Sale next;
+        QTRY_COMPARE(text(sale, caja::Neto), QStringLiteral("37,33"));
     }
 
     // A product deleted, or one whose stock the sale would take out of its range, while the sale

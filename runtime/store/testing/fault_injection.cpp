@@ -18,7 +18,7 @@ struct ArmedFault {
     StoreError error;
 };
 
-std::array<ArmedFault, static_cast<std::size_t>(Fault::Build) + 1> armedFaults;
+std::array<ArmedFault, static_cast<std::size_t>(Fault::Read) + 1> armedFaults;
 
 ArmedFault& armed(Fault fault) {
     return armedFaults[static_cast<std::size_t>(fault)];
@@ -44,11 +44,18 @@ public:
 
     Table& inner() { return *inner_; }
 
-    StoreError read(const Seek& seek, Record& out) override { return inner_->read(seek, out); }
-    StoreError readEqual(int key, const std::string& value, Record& out) override {
-        return inner_->readEqual(key, value, out);
+    StoreError read(const Seek& seek, Record& out) override {
+        StoreError fault;
+        return injected(Fault::Read, fault) ? fault : inner_->read(seek, out);
     }
-    StoreError readId(RecordId id, Record& out) override { return inner_->readId(id, out); }
+    StoreError readEqual(int key, const std::string& value, Record& out) override {
+        StoreError fault;
+        return injected(Fault::Read, fault) ? fault : inner_->readEqual(key, value, out);
+    }
+    StoreError readId(RecordId id, Record& out) override {
+        StoreError fault;
+        return injected(Fault::Read, fault) ? fault : inner_->readId(id, out);
+    }
     StoreError insert(Record& out) override {
         StoreError fault;
         return injected(Fault::Write, fault) ? fault : inner_->insert(out);

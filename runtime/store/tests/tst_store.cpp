@@ -885,6 +885,48 @@ private slots:
         QCOMPARE(open(sampleFile), ErrorCode::KeyFileMustBeRebuilt);
     }
 
+    // Each kind of read: the armed one fails with the armed error and leaves the buffer and the
+    // place in the order as they were, so the same read made again goes on from there.
+    void aRefusedReadFailsOnceThenReadsGoOn_data() {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("next in key order") << "next" << "B";
+        QTest::newRow("previous in key order") << "previous" << "B";
+        QTest::newRow("by key value") << "get" << "C";
+        QTest::newRow("by position") << "position" << "C";
+    }
+
+    void aRefusedReadFailsOnceThenReadsGoOn() {
+        QFETCH(QString, read);
+        QFETCH(QString, expected);
+        fillNames({"A", "B", "C"});
+        const KeyDecl& names = sampleKey("NOMKEY");
+        setToStart(names);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        QCOMPARE(next(sampleFile), ErrorCode::None);
+        const Position third = position(sampleFile);
+        if (read != QLatin1String("previous")) { // on the first name; "previous" stays on the last
+            setToStart(names);
+            QCOMPARE(next(sampleFile), ErrorCode::None);
+        }
+        if (read == QLatin1String("get"))
+            sample.record.CODIGO = QStringLiteral("C3");
+        const auto readNow = [&] {
+            return read == QLatin1String("next")       ? next(sampleFile)
+                   : read == QLatin1String("previous") ? previous(sampleFile)
+                   : read == QLatin1String("get")      ? get(sampleKey("CODKEY"))
+                                                       : get(sampleFile, third);
+        };
+        const QByteArray before = bufferBytes();
+        failNext(Fault::Read, 1, {ErrorCode::FileSystemError, EIO, QStringLiteral("Input/output error")});
+        QCOMPARE(readNow(), ErrorCode::FileSystemError);
+        QCOMPARE(errorDescription(), QStringLiteral("Input/output error (5)"));
+        QCOMPARE(bufferBytes(), before);
+        QCOMPARE(readNow(), ErrorCode::None);
+        QCOMPARE(sample.record.NOMBRE.text(), expected);
+    }
+
     // ---- error codes ---------------------------------------------------------------------------
 
     void errorCodes_data() {
