@@ -2,11 +2,13 @@
 
 #include "profile/profile_text.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
+#include <QThread>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,20 @@ namespace orv {
 namespace {
 
 constexpr int lockWaitMs = 5000;
+constexpr int lockPollMs = 5;
+
+// The lock taken within lockWaitMs. Tried again every few milliseconds rather than with the lock
+// file's own doubling pauses, under which a writer waiting among busy ones sleeps ever longer while
+// the others keep taking the lock, and gives up.
+bool lockSoon(QLockFile& lock) {
+    const QDeadlineTimer deadline(lockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(lockPollMs);
+    }
+    return true;
+}
 
 struct Snapshot {
     QByteArray bytes;
@@ -93,7 +109,7 @@ bool ProfileFile::removeSection(QStringView section) const {
 
 template <class Edit> bool ProfileFile::edit(Edit change) const {
     QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs))
+    if (!lockSoon(lock))
         return false;
     const std::optional<QByteArray> before = contentsOf(path_);
     if (!before)
