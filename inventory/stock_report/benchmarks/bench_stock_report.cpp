@@ -3,6 +3,7 @@
 // the time the same rows take to read in LINKEY order with hand-written SQLite, in the same run.
 // Prints both and their ratios at the end.
 
+#include "bench_support.h"
 #include "framework_fixture.h"
 
 #include "data/inventar.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -163,6 +165,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const QTemporaryDir settings;
+    benchsupport::useOwnSettingsFolders(settings.path());
     environment = std::make_unique<framework::testing::Environment>();
     reports::setCompanyHeading(QStringLiteral("Bodega La Esquina"));
     fillInventar();
