@@ -1,6 +1,8 @@
 // Another till selling on the cash-sale tests' data directory (till.h):
-//   sale_station DIR sell SEED COUNT  sells COUNT sales of 1 to 5 random lines over the products on
-//                                     file; per sale one line out: "NUMBER CODE:QUANTITY ..."
+//   sale_station DIR sell STATION COUNT
+//                                     sells COUNT sales of 1 to 5 random lines over the products on
+//                                     file, drawn in a sequence of the station's own (STATION, a
+//                                     number); per sale one line out: "NUMBER CODE:QUANTITY ..."
 //   sale_station DIR hold             opens a sale with one line of the first product, writes its
 //                                     number and stays until it is killed
 //   sale_station DIR post SUBTOTAL DESCUENTO NETO
@@ -32,8 +34,8 @@ namespace {
 constexpr int BadCommand = 100;
 constexpr int NotSold = 101;
 
-int sell(quint32 seed, int sales) {
-    QRandomGenerator random(seed);
+int sell(quint32 station, int sales) {
+    QRandomGenerator random(station);
     const std::vector<TillProduct> products = productsOnFile();
     if (products.empty())
         return BadCommand;

@@ -340,9 +340,9 @@ private slots:
                                 .cto = QStringLiteral("1.00")});
         createShop(1, products);
         std::vector<std::unique_ptr<SaleStation>> running;
-        for (int seed = 1; seed <= stations; ++seed)
+        for (int station = 1; station <= stations; ++station)
             running.push_back(std::make_unique<SaleStation>(
-                QStringList{world.dataDirectory(), QStringLiteral("sell"), QString::number(seed),
+                QStringList{world.dataDirectory(), QStringLiteral("sell"), QString::number(station),
                             QString::number(salesEach)}));
 
         std::map<std::int32_t, QStringList> sold;
