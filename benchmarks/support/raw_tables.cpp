@@ -323,4 +323,25 @@ void fillTable(const QString& databasePath, const store::FileDecl& file, std::in
     database.exec("COMMIT");
 }
 
+long readRowsByKey(const QString& databasePath, const std::string& table, const std::string& keyColumn,
+                   const std::string& value) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql =
+        "SELECT * FROM " + table + " WHERE " + keyColumn + " = ?1 ORDER BY " + keyColumn + ", id";
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    sqlite3_bind_blob(statement, 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    long rows = 0;
+    static volatile std::size_t bytes = 0; // kept, so that the fetches are not optimized away
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            bytes = bytes + std::size_t(sqlite3_column_bytes(statement, c));
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
 } // namespace orv::benchsupport

@@ -98,4 +98,10 @@ private:
 void fillTable(const QString& databasePath, const store::FileDecl& file, std::int64_t records,
                const std::function<void(std::int64_t)>& prime);
 
+// The rows of `table` whose key column `keyColumn` holds `value`, through that key's index in its
+// order, every column fetched as SQLite holds it and nothing decoded: a report's raw read, on a
+// read-only connection of its own. Returns the number of rows.
+long readRowsByKey(const QString& databasePath, const std::string& table, const std::string& keyColumn,
+                   const std::string& value);
+
 } // namespace orv::benchsupport

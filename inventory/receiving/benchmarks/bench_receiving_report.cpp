@@ -4,6 +4,7 @@
 // run. Prints both and their ratio at each size.
 
 #include "bench_support.h"
+#include "raw_tables.h"
 #include "framework_fixture.h"
 
 #include "data/facitems.h"
@@ -26,7 +27,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -86,26 +86,6 @@ void fill(int invoices) {
     store::close(data::facturasFile);
 }
 
-// The invoice's lines by the key's index, every column read.
-long readRaw(const QString& database, const std::string& key) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM facitems WHERE NUMKEY = ?1 ORDER BY NUMKEY, id", -1, &statement, nullptr);
-    sqlite3_bind_blob(statement, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    long rows = 0;
-    std::size_t bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(statement); ++c)
-            bytes += std::size_t(sqlite3_column_bytes(statement, c));
-        ++rows;
-    }
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
-
 std::string encodedKey(const QString& number) {
     store::open(data::facitemsFile);
     store::clear(data::facitemsFile);
@@ -159,7 +139,8 @@ void receivingReport(benchmark::State& state) {
         preview->clientWidget()->findChild<QAction*>(QStringLiteral("exit"))->trigger();
         runUntil([] { return runningTasks().empty(); });
         clock.restart();
-        measured.rows = readRaw(store::databasePath(environment.dataDirectory()), key);
+        measured.rows = benchsupport::readRowsByKey(store::databasePath(environment.dataDirectory()),
+                                                    "facitems", "NUMKEY", key);
         measured.rawMs = double(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["first_page_ms"] = measured.firstPageMs;

@@ -3,6 +3,7 @@
 // same run. Prints both and their ratio at the end.
 
 #include "bench_support.h"
+#include "raw_tables.h"
 #include "framework_fixture.h"
 
 #include "data/compania.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -69,27 +69,6 @@ void fillDetven() {
     store::close(data::detvenFile);
 }
 
-// The sale's lines through the OPERKEY index (duplicates in record order), every column read.
-long readRaw(const QString& database, const store::KeyValue& key) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM detven WHERE OPERKEY = ?1 ORDER BY OPERKEY, id", -1, &statement,
-                       nullptr);
-    sqlite3_bind_blob(statement, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    long rows = 0;
-    std::size_t bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(statement); ++c)
-            bytes += std::size_t(sqlite3_column_bytes(statement, c));
-        ++rows;
-    }
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
-
 bool runUntil(const std::function<bool()>& condition) {
     return framework::testing::runEventLoopUntil(condition, waitLimitMs);
 }
@@ -122,7 +101,8 @@ void receipt(benchmark::State& state) {
         data::DVT.OPERACION = sale;
         const store::KeyValue key = store::keyValue(data::DetvenRecord::OPERKEY).value_or(store::KeyValue());
         clock.restart();
-        figures.rows = readRaw(store::databasePath(environment->dataDirectory()), key);
+        figures.rows = benchsupport::readRowsByKey(store::databasePath(environment->dataDirectory()),
+                                                    "detven", "OPERKEY", key);
         figures.rawMs = double(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["preview_ms"] = figures.previewMs;
